@@ -1,0 +1,16 @@
+#include "platform/core/Assert.h"
+
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "platform/core/Log.h"
+
+namespace clawline {
+
+void AssertFailed(const char* condition, std::string_view why, const char* file, int line) {
+    Log::Write(LogType::Assert, fmt::format("{} ({}) at {}:{}", why, condition, file, line));
+    std::abort();
+}
+
+} // namespace clawline

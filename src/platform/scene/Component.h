@@ -1,0 +1,87 @@
+#pragma once
+
+#include <string>
+
+#include "platform/scene/Object.h"
+#include "platform/time/RoutineHandle.h"
+
+namespace clawline {
+
+class SceneNode;
+class Scene;
+class TimedRoutine;
+class Collider;
+struct Collision;
+
+/// Base of every behaviour on a node. The engine calls the hooks; a component runs only while
+/// it is enabled and its node is active in the hierarchy.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    SceneNode& Node() const { return *_node; }
+    Scene& GetScene() const;
+    /// The class name, without namespace ("GameManager").
+    const std::string& TypeName() const;
+
+    bool Enabled() const { return _enabled; }
+    /// Enabling or disabling takes effect at once: OnEnable / OnDisable run inside this call.
+    void SetEnabled(bool enabled);
+    /// Enabled, on a node active in the hierarchy, and not yet destroyed.
+    bool IsActiveAndEnabled() const { return _live; }
+
+    template <typename T> T* GetComponent() const;
+
+    /// Starts a routine owned by this component; it runs to its first wait inside this call.
+    /// Returns an empty handle (and logs a warning) when the component is not active.
+    RoutineHandle StartRoutine(TimedRoutine routine);
+    void StopRoutine(RoutineHandle& handle);
+    void StopAllRoutines();
+
+    /// Hooks the physics calls on contacts; public so the physics world can deliver them.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    /// The window gained (true) or lost (false) focus; the app pauses and resumes on it.
+    virtual void OnFocusChanged(bool /*focused*/) {}
+
+protected:
+    /// After construction and field set-up, the first time the node is active in the hierarchy.
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    /// Once, before the first OnFrame (and the first OnPhysicsStep) after being enabled.
+    virtual void OnFirstFrame() {}
+    virtual void OnFrame() {}
+    virtual void OnLateFrame() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class SceneNode;
+    friend class Scene;
+
+    void RunCreate();
+    void RunEnable();
+    void RunDisable();
+    void RunDestroy();
+    /// Brings OnEnable/OnDisable in line with the node's activity and the enabled flag.
+    void SyncLive();
+
+    SceneNode* _node = nullptr;
+    bool _enabled = true;
+    bool _created = false;
+    bool _live = false;
+    bool _started = false;
+    bool _destroyed = false;
+    bool _firstFrameQueued = false;
+    bool _deferCreate = false; ///< built inside a scene builder: created after the builder ends
+};
+
+} // namespace clawline
+
+#include "platform/scene/SceneNode.h"
+
+namespace clawline {
+template <typename T> T* Component::GetComponent() const { return _node->GetComponent<T>(); }
+} // namespace clawline

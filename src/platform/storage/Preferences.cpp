@@ -1,0 +1,113 @@
+#include "platform/storage/Preferences.h"
+
+#include <cmath>
+#include <optional>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/storage/Storage.h"
+
+namespace clawline {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct PrefsState {
+    std::optional<Json> Values;
+};
+
+PrefsState& State() {
+    static PrefsState state;
+    return state;
+}
+
+std::filesystem::path FilePath() { return Storage::PersistentDataPath() / Preferences::FILE_NAME; }
+
+Json& Values() {
+    PrefsState& s = State();
+    if (s.Values) return *s.Values;
+    s.Values = Json::object();
+    std::optional<std::string> text = AtomicFile::Read(FilePath());
+    if (!text) return *s.Values;
+    Json parsed = Json::parse(*text, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        Log::Errorf("Preferences file {} is unreadable; starting with no preferences",
+                    FilePath().string());
+        return *s.Values;
+    }
+    // Keep only the kinds of value the store can hold; anything else is somebody's edit.
+    for (auto& [key, value] : parsed.items())
+        if (value.is_number() || value.is_string()) (*s.Values)[key] = value;
+    return *s.Values;
+}
+
+void WriteThrough() {
+    std::string error;
+    if (!AtomicFile::Write(FilePath(), Values().dump(), &error))
+        Log::Errorf("Preferences could not be saved: {}", error);
+}
+
+const Json* Find(std::string_view key) {
+    Json& values = Values();
+    auto it = values.find(std::string(key));
+    return it == values.end() ? nullptr : &*it;
+}
+
+} // namespace
+
+bool Preferences::HasKey(std::string_view key) { return Find(key) != nullptr; }
+
+int Preferences::GetInt(std::string_view key, int defaultValue) {
+    const Json* v = Find(key);
+    if (!v || !v->is_number_integer()) return defaultValue;
+    auto wide = v->get<long long>();
+    if (wide < INT32_MIN || wide > INT32_MAX) return defaultValue;
+    return static_cast<int>(wide);
+}
+
+float Preferences::GetFloat(std::string_view key, float defaultValue) {
+    const Json* v = Find(key);
+    if (!v || !v->is_number()) return defaultValue;
+    auto value = v->get<double>();
+    return std::isfinite(value) ? static_cast<float>(value) : defaultValue;
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) {
+    const Json* v = Find(key);
+    if (!v || !v->is_string()) return std::string(defaultValue);
+    return v->get<std::string>();
+}
+
+void Preferences::SetInt(std::string_view key, int value) {
+    Values()[std::string(key)] = value;
+    WriteThrough();
+}
+
+void Preferences::SetFloat(std::string_view key, float value) {
+    Values()[std::string(key)] = static_cast<double>(value);
+    WriteThrough();
+}
+
+void Preferences::SetString(std::string_view key, std::string_view value) {
+    Values()[std::string(key)] = std::string(value);
+    WriteThrough();
+}
+
+void Preferences::DeleteKey(std::string_view key) {
+    Values().erase(std::string(key));
+    WriteThrough();
+}
+
+void Preferences::DeleteAll() {
+    Values() = Json::object();
+    WriteThrough();
+}
+
+void Preferences::Save() { WriteThrough(); }
+
+void Preferences::Reload() { State().Values.reset(); }
+
+} // namespace clawline

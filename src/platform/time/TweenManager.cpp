@@ -1,0 +1,157 @@
+#include "platform/time/TweenManager.h"
+
+#include <algorithm>
+
+#include "platform/core/Mathf.h"
+
+namespace clawline {
+
+TweenManager::TweenManager() {
+    _records.resize(1);
+    _active.reserve(256);
+}
+
+Tween TweenManager::Create(ObjectId target, float duration, std::function<void()> capture,
+                           std::function<void(float, bool)> apply) {
+    std::uint32_t slot;
+    if (!_free.empty()) {
+        slot = _free.back();
+        _free.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(_records.size());
+        _records.emplace_back();
+    }
+    Record& r = _records[slot];
+    std::uint32_t generation = r.Generation;
+    r = Record{};
+    r.Generation = generation;
+    r.Active = true;
+    r.Target = target;
+    r.Duration = std::max(duration, 0.0f);
+    r.Capture = std::move(capture);
+    r.Apply = std::move(apply);
+    _active.push_back(slot);
+    return Tween(slot, generation);
+}
+
+TweenManager::Record* TweenManager::Get(std::uint32_t slot, std::uint32_t generation) {
+    if (slot == 0 || slot >= _records.size()) return nullptr;
+    Record& r = _records[slot];
+    return r.Active && r.Generation == generation ? &r : nullptr;
+}
+
+const TweenManager::Record* TweenManager::Get(std::uint32_t slot,
+                                              std::uint32_t generation) const {
+    return const_cast<TweenManager*>(this)->Get(slot, generation);
+}
+
+void TweenManager::Release(std::uint32_t slot) {
+    Record& r = _records[slot];
+    ++r.Generation;
+    // Dropping the callbacks now frees whatever they captured.
+    r.Capture = nullptr;
+    r.Apply = nullptr;
+    r.Update = nullptr;
+    r.Complete = nullptr;
+    _free.push_back(slot);
+}
+
+void TweenManager::Finish(Record& r) {
+    r.Active = false;
+    _activeDirty = true;
+}
+
+void TweenManager::Kill(std::uint32_t slot, bool complete) {
+    Record& r = _records[slot];
+    if (!r.Active) return;
+    if (complete && (!r.Target || Object::Resolve(r.Target))) {
+        if (!r.Started && r.Capture) r.Capture();
+        bool backwards = r.Loop == LoopType::Yoyo && r.Loops > 0 && r.Loops % 2 == 0;
+        if (r.Apply) r.Apply(backwards ? 0.0f : 1.0f, r.Snapping);
+        Finish(r);
+        if (r.Complete) r.Complete();
+        return;
+    }
+    Finish(r);
+}
+
+void TweenManager::KillAll(bool complete) {
+    for (std::size_t i = 0; i < _active.size(); ++i) Kill(_active[i], complete);
+}
+
+int TweenManager::KillTarget(ObjectId target, bool complete) {
+    int killed = 0;
+    for (std::size_t i = 0; i < _active.size(); ++i) {
+        Record& r = _records[_active[i]];
+        if (r.Active && r.Target == target) {
+            Kill(_active[i], complete);
+            ++killed;
+        }
+    }
+    return killed;
+}
+
+std::size_t TweenManager::ActiveCount() const {
+    std::size_t n = 0;
+    for (std::uint32_t slot : _active) n += _records[slot].Active ? 1 : 0;
+    return n;
+}
+
+void TweenManager::Tick(float gameDelta, float realDelta) {
+    // Tweens made by callbacks during this walk start moving next frame.
+    const std::size_t count = _active.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Record& r = _records[_active[i]];
+        if (!r.Active) continue;
+        if (r.Target && !Object::Resolve(r.Target)) {
+            Finish(r); // its target is gone: end quietly
+            continue;
+        }
+        float dt = r.RealTime ? realDelta : gameDelta;
+        if (r.DelayElapsed < r.Delay) {
+            r.DelayElapsed += dt;
+            if (r.DelayElapsed < r.Delay) continue;
+            dt = r.DelayElapsed - r.Delay;
+        }
+        if (!r.Started) {
+            r.Started = true;
+            if (r.Capture) r.Capture();
+        }
+        r.Elapsed += dt;
+        bool finished = false;
+        if (r.Duration <= 0.0f) {
+            r.Elapsed = 0;
+            finished = true;
+        } else {
+            while (r.Elapsed >= r.Duration) {
+                if (r.Loops >= 0 && r.CompletedLoops + 1 >= r.Loops) {
+                    r.Elapsed = r.Duration;
+                    finished = true;
+                    break;
+                }
+                r.Elapsed -= r.Duration;
+                ++r.CompletedLoops;
+            }
+        }
+        float t = r.Duration > 0.0f ? r.Elapsed / r.Duration : 1.0f;
+        bool backwards = r.Loop == LoopType::Yoyo && (r.CompletedLoops % 2) == 1;
+        r.Directional = backwards ? 1.0f - t : t;
+        if (r.Apply) r.Apply(EaseValue(r.Curve, r.Directional), r.Snapping);
+        // Callbacks may kill this tween or make new ones; the deque keeps `r` valid.
+        if (r.Update && r.Active) r.Update();
+        if (finished && r.Active) {
+            Finish(r);
+            if (r.Complete) r.Complete();
+        }
+    }
+    if (_activeDirty) {
+        _activeDirty = false;
+        std::erase_if(_active, [this](std::uint32_t slot) {
+            if (_records[slot].Active) return false;
+            Release(slot);
+            return true;
+        });
+    }
+}
+
+} // namespace clawline

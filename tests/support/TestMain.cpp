@@ -1,0 +1,10 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Log.h"
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    // Tests read the in-memory console; echoing every line to stderr only buries failures.
+    if (!std::getenv("CLAWLINE_TEST_LOG")) clawline::Log::SetEchoToStderr(false);
+    return RUN_ALL_TESTS();
+}
