@@ -1,13 +1,13 @@
 // One frame of the loop under a steady load: 1,000 enabled components, 1,000 running routines
 // and 1,000 endless tweens. Reports time per frame and heap allocations per frame once warm.
-#include <benchmark/benchmark.h>
-
 #include "platform/alloc/AllocCounter.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/time/TimedRoutine.h"
 #include "platform/time/Tween.h"
 #include "platform/time/Wait.h"
+
+#include <benchmark/benchmark.h>
 
 namespace clawline {
 namespace {

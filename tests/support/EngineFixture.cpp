@@ -1,12 +1,12 @@
 #include "support/EngineFixture.h"
 
-#include <atomic>
-#include <unistd.h>
-
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/storage/Preferences.h"
 #include "platform/storage/Storage.h"
+
+#include <atomic>
+#include <unistd.h>
 
 namespace clawline::test {
 
@@ -16,8 +16,8 @@ TempFolder::TempFolder() {
     std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "test";
     for (char& c : name)
         if (c == '/') c = '_';
-    _path = std::filesystem::temp_directory_path() /
-            ("clawline-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + name);
+    _path = std::filesystem::temp_directory_path() / ("clawline-" + std::to_string(::getpid()) +
+                                                      "-" + std::to_string(counter++) + "-" + name);
     std::filesystem::remove_all(_path);
     std::filesystem::create_directories(_path);
 }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <filesystem>
-#include <memory>
-
-#include <gtest/gtest.h>
-
 #include "platform/engine/Engine.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace clawline::test {
 

@@ -1,10 +1,9 @@
 #include "platform/core/Assert.h"
 
-#include <cstdlib>
-
-#include <fmt/format.h>
-
 #include "platform/core/Log.h"
+
+#include <cstdlib>
+#include <fmt/format.h>
 
 namespace clawline {
 

@@ -25,11 +25,16 @@ LogState& State() {
 
 std::string_view LogTypeName(LogType type) {
     switch (type) {
-    case LogType::Log: return "Log";
-    case LogType::Warning: return "Warning";
-    case LogType::Error: return "Error";
-    case LogType::Exception: return "Exception";
-    case LogType::Assert: return "Assert";
+    case LogType::Log:
+        return "Log";
+    case LogType::Warning:
+        return "Warning";
+    case LogType::Error:
+        return "Error";
+    case LogType::Exception:
+        return "Exception";
+    case LogType::Assert:
+        return "Assert";
     }
     return "Log";
 }
@@ -73,7 +78,8 @@ void Log::Write(LogType type, std::string_view message, std::string_view stackTr
     // Copy so a listener may add or remove listeners while being called.
     if (!s.Listeners.empty()) {
         auto listeners = s.Listeners;
-        for (auto& [id, listener] : listeners) listener(type, message);
+        for (auto& [id, listener] : listeners)
+            listener(type, message);
     }
 }
 
@@ -82,10 +88,18 @@ void Log::Debug(std::string_view message) {
         std::fprintf(stderr, "[Debug] %.*s\n", int(message.size()), message.data());
 }
 
-LogConsole& Log::Console() { return State().Console; }
-void Log::SetEchoToStderr(bool echo) { State().Echo = echo; }
-void Log::SetVerbose(bool verbose) { State().Verbose = verbose; }
-bool Log::Verbose() { return State().Verbose; }
+LogConsole& Log::Console() {
+    return State().Console;
+}
+void Log::SetEchoToStderr(bool echo) {
+    State().Echo = echo;
+}
+void Log::SetVerbose(bool verbose) {
+    State().Verbose = verbose;
+}
+bool Log::Verbose() {
+    return State().Verbose;
+}
 
 int Log::AddListener(Listener listener) {
     LogState& s = State();

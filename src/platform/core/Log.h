@@ -2,11 +2,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <fmt/format.h>
 #include <functional>
 #include <string>
 #include <string_view>
-
-#include <fmt/format.h>
 
 namespace clawline {
 

@@ -41,10 +41,18 @@ Generator& Gen() {
 
 } // namespace
 
-void Random::SetSeed(std::uint64_t seed) { Gen().Reset(seed); }
-std::uint64_t Random::Seed() { return Gen().Seed; }
-std::uint64_t Random::State() { return Gen().State; }
-std::uint32_t Random::NextUInt() { return Gen().Next(); }
+void Random::SetSeed(std::uint64_t seed) {
+    Gen().Reset(seed);
+}
+std::uint64_t Random::Seed() {
+    return Gen().Seed;
+}
+std::uint64_t Random::State() {
+    return Gen().State;
+}
+std::uint32_t Random::NextUInt() {
+    return Gen().Next();
+}
 
 int Random::Range(int min, int max) {
     if (max <= min) return min;
@@ -59,7 +67,9 @@ float Random::Value() {
     return static_cast<float>(Gen().Next() >> 8u) / 16777215.0f;
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 Vec3 Random::InsideUnitSphere() {
     for (;;) {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstdint>
-
 #include "platform/core/Vec2.h"
 #include "platform/core/Vec3.h"
+
+#include <cstdint>
 
 namespace clawline {
 

@@ -30,7 +30,9 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
 
 void Engine::Frame(float unscaledDelta) {
     // 1. Clocks and input for the new frame; scene loads that are due replace the scene now,
@@ -66,7 +68,8 @@ void Engine::Frame(float unscaledDelta) {
 void Engine::RunFrames(int count, float delta) {
     if (delta <= 0.0f)
         delta = 1.0f / static_cast<float>(_clock.TargetFrameRate > 0 ? _clock.TargetFrameRate : 60);
-    for (int i = 0; i < count; ++i) Frame(delta);
+    for (int i = 0; i < count; ++i)
+        Frame(delta);
 }
 
 } // namespace clawline

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/RoutineScheduler.h"
 #include "platform/time/Time.h"
 #include "platform/time/TweenManager.h"
+
+#include <cstdint>
+#include <memory>
 
 namespace clawline {
 

@@ -34,9 +34,17 @@ void InputState::Clear() {
     _down = _up = _held = false;
 }
 
-bool Input::GetPointerDown() { return Engine::Current().GetInput().PointerDown(); }
-bool Input::GetPointer() { return Engine::Current().GetInput().PointerHeld(); }
-bool Input::GetPointerUp() { return Engine::Current().GetInput().PointerUp(); }
-Vec2 Input::PointerPosition() { return Engine::Current().GetInput().PointerPosition(); }
+bool Input::GetPointerDown() {
+    return Engine::Current().GetInput().PointerDown();
+}
+bool Input::GetPointer() {
+    return Engine::Current().GetInput().PointerHeld();
+}
+bool Input::GetPointerUp() {
+    return Engine::Current().GetInput().PointerUp();
+}
+Vec2 Input::PointerPosition() {
+    return Engine::Current().GetInput().PointerPosition();
+}
 
 } // namespace clawline

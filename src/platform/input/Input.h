@@ -1,9 +1,9 @@
 #pragma once
 
-#include <deque>
-
 #include "platform/core/Vec2.h"
 #include "platform/input/PointerEvent.h"
+
+#include <deque>
 
 namespace clawline {
 

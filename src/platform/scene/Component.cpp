@@ -1,17 +1,19 @@
 #include "platform/scene/Component.h"
 
-#include <typeindex>
-#include <unordered_map>
-
 #include "platform/core/Log.h"
 #include "platform/core/TypeName.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/TimedRoutine.h"
 
+#include <typeindex>
+#include <unordered_map>
+
 namespace clawline {
 
-Scene& Component::GetScene() const { return _node->GetScene(); }
+Scene& Component::GetScene() const {
+    return _node->GetScene();
+}
 
 const std::string& Component::TypeName() const {
     // Demangling is slow and the names never change, so each type is worked out once.

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include "platform/scene/Object.h"
 #include "platform/time/RoutineHandle.h"
+
+#include <string>
 
 namespace clawline {
 
@@ -83,5 +83,7 @@ private:
 #include "platform/scene/SceneNode.h"
 
 namespace clawline {
-template <typename T> T* Component::GetComponent() const { return _node->GetComponent<T>(); }
+template <typename T> T* Component::GetComponent() const {
+    return _node->GetComponent<T>();
+}
 } // namespace clawline

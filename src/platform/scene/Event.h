@@ -34,7 +34,8 @@ public:
     }
 
     void Clear() {
-        for (auto& e : _handlers) e->Live = false;
+        for (auto& e : _handlers)
+            e->Live = false;
         if (_invoking == 0) Compact();
     }
 
@@ -58,7 +59,8 @@ public:
 
     std::size_t Count() const {
         std::size_t n = 0;
-        for (const auto& e : _handlers) n += e->Live ? 1 : 0;
+        for (const auto& e : _handlers)
+            n += e->Live ? 1 : 0;
         return n;
     }
 

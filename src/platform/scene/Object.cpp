@@ -1,8 +1,8 @@
 #include "platform/scene/Object.h"
 
-#include <vector>
-
 #include "platform/core/Assert.h"
+
+#include <vector>
 
 namespace clawline {
 
@@ -59,6 +59,8 @@ Object* Object::Resolve(ObjectId id) {
     return slot.Generation == id.Generation ? slot.Ptr : nullptr;
 }
 
-std::uint32_t Object::LiveCount() { return Reg().Live; }
+std::uint32_t Object::LiveCount() {
+    return Reg().Live;
+}
 
 } // namespace clawline

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <type_traits>
-
 #include "platform/scene/Object.h"
+
+#include <type_traits>
 
 namespace clawline {
 

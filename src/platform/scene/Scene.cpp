@@ -1,8 +1,8 @@
 #include "platform/scene/Scene.h"
 
-#include <algorithm>
-
 #include "platform/core/Assert.h"
+
+#include <algorithm>
 
 namespace clawline {
 
@@ -10,7 +10,8 @@ Scene::Scene() = default;
 
 Scene::~Scene() {
     // Run the destruction hooks of everything, survivors included, while the scene still exists.
-    for (SceneNode* root : std::vector<SceneNode*>(_roots)) Destroy(*root);
+    for (SceneNode* root : std::vector<SceneNode*>(_roots))
+        Destroy(*root);
     FlushDestroyed();
 }
 
@@ -30,10 +31,16 @@ SceneNode& Scene::CreateNode(std::string name, SceneNode* parent) {
     return node;
 }
 
-void Scene::AddRoot(SceneNode& node) { _roots.push_back(&node); }
-void Scene::RemoveRoot(SceneNode& node) { std::erase(_roots, &node); }
+void Scene::AddRoot(SceneNode& node) {
+    _roots.push_back(&node);
+}
+void Scene::RemoveRoot(SceneNode& node) {
+    std::erase(_roots, &node);
+}
 
-void Scene::Register(Component& component) { _components.push_back(&component); }
+void Scene::Register(Component& component) {
+    _components.push_back(&component);
+}
 
 void Scene::QueueFirstFrame(Component& component) {
     if (component._firstFrameQueued) return;
@@ -58,10 +65,12 @@ void Scene::FlushDestroyed() {
     while (!_pendingNodes.empty() || !_pendingComponents.empty()) {
         std::vector<ObjectId> nodes;
         nodes.reserve(_pendingNodes.size());
-        for (SceneNode* n : _pendingNodes) nodes.push_back(n->Id());
+        for (SceneNode* n : _pendingNodes)
+            nodes.push_back(n->Id());
         _pendingNodes.clear();
         std::vector<ObjectId> components;
-        for (Component* c : _pendingComponents) components.push_back(c->Id());
+        for (Component* c : _pendingComponents)
+            components.push_back(c->Id());
         _pendingComponents.clear();
 
         for (ObjectId id : components) {
@@ -91,9 +100,11 @@ void Scene::DestroyNow(SceneNode& node) {
     // that is about to go.
     std::vector<SceneNode*> subtree{&node};
     for (std::size_t i = 0; i < subtree.size(); ++i)
-        for (SceneNode* child : subtree[i]->_children) subtree.push_back(child);
+        for (SceneNode* child : subtree[i]->_children)
+            subtree.push_back(child);
     for (SceneNode* n : subtree)
-        for (std::size_t i = 0; i < n->_components.size(); ++i) n->_components[i]->RunDisable();
+        for (std::size_t i = 0; i < n->_components.size(); ++i)
+            n->_components[i]->RunDisable();
     for (SceneNode* n : subtree)
         for (std::size_t i = 0; i < n->_components.size(); ++i) {
             Component& c = *n->_components[i];
@@ -102,8 +113,10 @@ void Scene::DestroyNow(SceneNode& node) {
             c.RunDestroy();
         }
     // Hooks may have re-parented things; detach what is still under this node.
-    if (node._parent) node._parent->RemoveChild(&node);
-    else RemoveRoot(node);
+    if (node._parent)
+        node._parent->RemoveChild(&node);
+    else
+        RemoveRoot(node);
     node._parent = nullptr;
     // Every pointer in the walk lists is still alive here, so one compaction covers the subtree.
     auto destroyed = [](Component* c) { return c->_destroyed; };
@@ -114,7 +127,8 @@ void Scene::DestroyNow(SceneNode& node) {
 
 void Scene::FreeSubtree(SceneNode& node) {
     std::vector<SceneNode*> children = node._children;
-    for (SceneNode* child : children) FreeSubtree(*child);
+    for (SceneNode* child : children)
+        FreeSubtree(*child);
     std::size_t index = node._ownerIndex;
     CLAW_ASSERT(index < _nodes.size() && _nodes[index].get() == &node, "node ownership broken");
     if (index != _nodes.size() - 1) {
@@ -134,7 +148,8 @@ void Scene::DestroyAllButSurvivors() {
 SceneNode* Scene::FindNode(std::string_view path) const {
     std::size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
-    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (SceneNode* root : _roots) {
         if (root->Name() != first) continue;
         if (SceneNode* found = root->Find(rest)) return found;
@@ -156,7 +171,8 @@ void FindWithTagIn(SceneNode* node, std::string_view tag, bool includeInactive,
                    std::vector<SceneNode*>& out) {
     if (!includeInactive && !node->ActiveInHierarchy()) return;
     if (node->CompareTag(tag)) out.push_back(node);
-    for (SceneNode* child : node->Children()) FindWithTagIn(child, tag, includeInactive, out);
+    for (SceneNode* child : node->Children())
+        FindWithTagIn(child, tag, includeInactive, out);
 }
 
 } // namespace
@@ -169,23 +185,28 @@ SceneNode* Scene::FindByName(std::string_view name, bool includeInactive) const 
 
 std::vector<SceneNode*> Scene::FindWithTag(std::string_view tag, bool includeInactive) const {
     std::vector<SceneNode*> out;
-    for (SceneNode* root : _roots) FindWithTagIn(root, tag, includeInactive, out);
+    for (SceneNode* root : _roots)
+        FindWithTagIn(root, tag, includeInactive, out);
     return out;
 }
 
-void Scene::BeginBuild() { ++_buildDepth; }
+void Scene::BeginBuild() {
+    ++_buildDepth;
+}
 
 void Scene::CollectDeferred(SceneNode& node, std::vector<Component*>& out) const {
     for (auto& c : node._components)
         if (c->_deferCreate) out.push_back(c.get());
-    for (SceneNode* child : node._children) CollectDeferred(*child, out);
+    for (SceneNode* child : node._children)
+        CollectDeferred(*child, out);
 }
 
 void Scene::EndBuild() {
     CLAW_ASSERT(_buildDepth > 0, "EndBuild without BeginBuild");
     if (--_buildDepth > 0) return;
     std::vector<Component*> deferred;
-    for (SceneNode* root : _roots) CollectDeferred(*root, deferred);
+    for (SceneNode* root : _roots)
+        CollectDeferred(*root, deferred);
     std::vector<ObjectId> ids;
     ids.reserve(deferred.size());
     for (Component* c : deferred) {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/scene/SceneNode.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/scene/SceneNode.h"
 
 namespace clawline {
 
@@ -68,8 +68,8 @@ private:
     void FreeSubtree(SceneNode& node);
 
     std::vector<SceneNode*> _roots;
-    std::vector<std::unique_ptr<SceneNode>> _nodes;      ///< owns every node; order is irrelevant
-    std::vector<Component*> _components;                 ///< creation order, for the frame walks
+    std::vector<std::unique_ptr<SceneNode>> _nodes; ///< owns every node; order is irrelevant
+    std::vector<Component*> _components;            ///< creation order, for the frame walks
     std::vector<Component*> _firstFramePending;
     std::vector<Component*> _firstFrameScratch;
     std::vector<SceneNode*> _pendingNodes;
@@ -86,7 +86,8 @@ template <typename T> T* Scene::FindComponent(bool includeInactive) const {
 
 template <typename T> std::vector<T*> Scene::FindComponents(bool includeInactive) const {
     std::vector<T*> out;
-    for (SceneNode* root : _roots) root->GetComponentsInChildren<T>(out, includeInactive);
+    for (SceneNode* root : _roots)
+        root->GetComponentsInChildren<T>(out, includeInactive);
     return out;
 }
 

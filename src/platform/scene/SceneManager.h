@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/scene/Event.h"
+
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/scene/Event.h"
 
 namespace clawline {
 

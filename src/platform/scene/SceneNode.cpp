@@ -1,9 +1,9 @@
 #include "platform/scene/SceneNode.h"
 
-#include <algorithm>
-
 #include "platform/core/Assert.h"
 #include "platform/scene/Scene.h"
+
+#include <algorithm>
 
 namespace clawline {
 
@@ -38,17 +38,21 @@ void SceneNode::UpdateActiveInHierarchy(bool parentActive) {
         _children[i]->UpdateActiveInHierarchy(_activeInHierarchy);
 }
 
-void SceneNode::MarkSurviveLoad() { Root()._surviveLoad = true; }
+void SceneNode::MarkSurviveLoad() {
+    Root()._surviveLoad = true;
+}
 
 bool SceneNode::SurvivesLoad() const {
     const SceneNode* n = this;
-    while (n->_parent) n = n->_parent;
+    while (n->_parent)
+        n = n->_parent;
     return n->_surviveLoad;
 }
 
 SceneNode& SceneNode::Root() {
     SceneNode* n = this;
-    while (n->_parent) n = n->_parent;
+    while (n->_parent)
+        n = n->_parent;
     return *n;
 }
 
@@ -64,7 +68,9 @@ bool SceneNode::IsChildOf(const SceneNode& ancestor) const {
     return false;
 }
 
-void SceneNode::RemoveChild(SceneNode* child) { std::erase(_children, child); }
+void SceneNode::RemoveChild(SceneNode* child) {
+    std::erase(_children, child);
+}
 
 void SceneNode::SetParent(SceneNode* parent, bool worldPositionStays) {
     if (parent == _parent) return;
@@ -74,8 +80,10 @@ void SceneNode::SetParent(SceneNode* parent, bool worldPositionStays) {
     Quat worldRot = Rotation();
     Vec3 worldScale = LossyScale();
 
-    if (_parent) _parent->RemoveChild(this);
-    else _scene->RemoveRoot(*this);
+    if (_parent)
+        _parent->RemoveChild(this);
+    else
+        _scene->RemoveRoot(*this);
     _parent = parent;
     if (_parent) {
         _parent->_children.push_back(this);
@@ -89,9 +97,9 @@ void SceneNode::SetParent(SceneNode* parent, bool worldPositionStays) {
             _localPosition = _parent->InverseTransformPoint(worldPos);
             _localRotation = (_parent->Rotation().Inverse() * worldRot).Normalized();
             Vec3 ps = _parent->LossyScale();
-            _localScale = Vec3{ps.x != 0 ? worldScale.x / ps.x : 0.0f,
-                               ps.y != 0 ? worldScale.y / ps.y : 0.0f,
-                               ps.z != 0 ? worldScale.z / ps.z : 0.0f};
+            _localScale =
+                Vec3{ps.x != 0 ? worldScale.x / ps.x : 0.0f, ps.y != 0 ? worldScale.y / ps.y : 0.0f,
+                     ps.z != 0 ? worldScale.z / ps.z : 0.0f};
         } else {
             _localPosition = worldPos;
             _localRotation = worldRot;
@@ -129,15 +137,17 @@ void SceneNode::MarkWorldDirty() {
     if (_worldDirty) return; // descendants of a dirty node are dirty already
     _worldDirty = true;
     ++_transformVersion;
-    for (SceneNode* child : _children) child->MarkWorldDirty();
+    for (SceneNode* child : _children)
+        child->MarkWorldDirty();
 }
 
 void SceneNode::RefreshWorld() const {
     if (!_worldDirty) return;
     if (_parent) {
         _parent->RefreshWorld();
-        _worldPosition = _parent->_worldPosition +
-                         _parent->_worldRotation * Vec3::Scale(_parent->_worldScale, _localPosition);
+        _worldPosition =
+            _parent->_worldPosition +
+            _parent->_worldRotation * Vec3::Scale(_parent->_worldScale, _localPosition);
         _worldRotation = _parent->_worldRotation * _localRotation;
         _worldScale = Vec3::Scale(_parent->_worldScale, _localScale);
     } else {

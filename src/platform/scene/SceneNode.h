@@ -1,14 +1,14 @@
 #pragma once
 
+#include "platform/core/Quat.h"
+#include "platform/core/Vec3.h"
+#include "platform/scene/Object.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include "platform/core/Quat.h"
-#include "platform/core/Vec3.h"
-#include "platform/scene/Object.h"
 
 namespace clawline {
 
@@ -165,7 +165,8 @@ void SceneNode::GetComponentsInChildren(std::vector<T*>& out, bool includeInacti
     if (!includeInactive && !_activeInHierarchy) return;
     for (const auto& c : _components)
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    for (SceneNode* child : _children) child->GetComponentsInChildren<T>(out, includeInactive);
+    for (SceneNode* child : _children)
+        child->GetComponentsInChildren<T>(out, includeInactive);
 }
 
 template <typename T> T* SceneNode::GetComponentInParent() const {

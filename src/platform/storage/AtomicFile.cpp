@@ -40,26 +40,32 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 } // namespace
 
-void AtomicFile::SetFailBeforeRenameForTesting(bool fail) { g_failBeforeRename = fail; }
+void AtomicFile::SetFailBeforeRenameForTesting(bool fail) {
+    g_failBeforeRename = fail;
+}
 
 bool AtomicFile::Write(const std::filesystem::path& path, std::string_view contents,
                        std::string* error) {
     std::filesystem::path temp = path;
     temp += ".tmp";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return Fail(error, std::string("cannot create ") + temp.string() + ": " + std::strerror(errno));
+    if (fd < 0)
+        return Fail(error,
+                    std::string("cannot create ") + temp.string() + ": " + std::strerror(errno));
     bool ok = WriteAll(fd, contents) && ::fsync(fd) == 0;
     int savedErrno = errno;
     ::close(fd);
     if (!ok) {
         std::remove(temp.c_str());
-        return Fail(error, std::string("cannot write ") + temp.string() + ": " + std::strerror(savedErrno));
+        return Fail(error, std::string("cannot write ") + temp.string() + ": " +
+                               std::strerror(savedErrno));
     }
     if (g_failBeforeRename) return Fail(error, "interrupted before rename (test)");
     if (std::rename(temp.c_str(), path.c_str()) != 0) {
         savedErrno = errno;
         std::remove(temp.c_str());
-        return Fail(error, std::string("cannot replace ") + path.string() + ": " + std::strerror(savedErrno));
+        return Fail(error, std::string("cannot replace ") + path.string() + ": " +
+                               std::strerror(savedErrno));
     }
     SyncFolder(path.parent_path());
     return true;

@@ -1,13 +1,12 @@
 #include "platform/storage/Preferences.h"
 
-#include <cmath>
-#include <optional>
-
-#include <nlohmann/json.hpp>
-
 #include "platform/core/Log.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/Storage.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <optional>
 
 namespace clawline {
 
@@ -24,7 +23,9 @@ PrefsState& State() {
     return state;
 }
 
-std::filesystem::path FilePath() { return Storage::PersistentDataPath() / Preferences::FILE_NAME; }
+std::filesystem::path FilePath() {
+    return Storage::PersistentDataPath() / Preferences::FILE_NAME;
+}
 
 Json& Values() {
     PrefsState& s = State();
@@ -58,7 +59,9 @@ const Json* Find(std::string_view key) {
 
 } // namespace
 
-bool Preferences::HasKey(std::string_view key) { return Find(key) != nullptr; }
+bool Preferences::HasKey(std::string_view key) {
+    return Find(key) != nullptr;
+}
 
 int Preferences::GetInt(std::string_view key, int defaultValue) {
     const Json* v = Find(key);
@@ -106,8 +109,12 @@ void Preferences::DeleteAll() {
     WriteThrough();
 }
 
-void Preferences::Save() { WriteThrough(); }
+void Preferences::Save() {
+    WriteThrough();
+}
 
-void Preferences::Reload() { State().Values.reset(); }
+void Preferences::Reload() {
+    State().Values.reset();
+}
 
 } // namespace clawline

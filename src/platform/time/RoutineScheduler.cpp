@@ -36,7 +36,9 @@ RoutineScheduler::RoutineScheduler() {
     _order.reserve(256);
 }
 
-RoutineScheduler::~RoutineScheduler() { StopEverything(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopEverything();
+}
 
 void RoutineScheduler::SetClock(std::uint64_t frame, double gameTime, double realTime) {
     _frame = frame;
@@ -108,8 +110,10 @@ void RoutineScheduler::Finish(std::uint32_t slot, bool resumeParent) {
         Slot& child = _slots[s.Child];
         child.Parent = 0;
         // A child that is running right now (it stopped us) ends when it next waits.
-        if (child.Executing) child.StopRequested = true;
-        else Finish(s.Child, false);
+        if (child.Executing)
+            child.StopRequested = true;
+        else
+            Finish(s.Child, false);
         s.Child = 0;
     }
     TimedRoutine::Handle h = s.Coroutine;
@@ -165,8 +169,10 @@ void RoutineScheduler::StopEverything() {
         if (!s.Active || s.Generation != e.Generation) continue;
         s.Child = 0; // every routine goes, so no parent needs waking
         s.Parent = 0;
-        if (s.Executing) s.StopRequested = true;
-        else Finish(e.Slot, false);
+        if (s.Executing)
+            s.StopRequested = true;
+        else
+            Finish(e.Slot, false);
     }
 }
 
@@ -178,7 +184,8 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
 
 std::size_t RoutineScheduler::RunningCount() const {
     std::size_t n = 0;
-    for (std::size_t i = 1; i < _slots.size(); ++i) n += _slots[i].Active ? 1 : 0;
+    for (std::size_t i = 1; i < _slots.size(); ++i)
+        n += _slots[i].Active ? 1 : 0;
     return n;
 }
 
@@ -186,8 +193,10 @@ void RoutineScheduler::SetWait(std::uint32_t slot, RoutineWaitKind kind, double 
     Slot& s = _slots[slot];
     s.Kind = kind;
     s.SetFrame = _frame;
-    if (kind == RoutineWaitKind::GameSeconds) s.Until = _gameTime + seconds;
-    else if (kind == RoutineWaitKind::RealSeconds) s.Until = _realTime + seconds;
+    if (kind == RoutineWaitKind::GameSeconds)
+        s.Until = _gameTime + seconds;
+    else if (kind == RoutineWaitKind::RealSeconds)
+        s.Until = _realTime + seconds;
 }
 
 void RoutineScheduler::SetWaitUntil(std::uint32_t slot, bool (*check)(void*), void* state) {
@@ -201,11 +210,16 @@ void RoutineScheduler::SetWaitUntil(std::uint32_t slot, bool (*check)(void*), vo
 bool RoutineScheduler::Ready(const Slot& s) const {
     if (s.SetFrame >= _frame) return false;
     switch (s.Kind) {
-    case RoutineWaitKind::GameSeconds: return _gameTime + TIME_EPSILON >= s.Until;
-    case RoutineWaitKind::RealSeconds: return _realTime + TIME_EPSILON >= s.Until;
-    case RoutineWaitKind::NextFrame: return true;
-    case RoutineWaitKind::Condition: return s.Check(s.CheckState);
-    default: return false;
+    case RoutineWaitKind::GameSeconds:
+        return _gameTime + TIME_EPSILON >= s.Until;
+    case RoutineWaitKind::RealSeconds:
+        return _realTime + TIME_EPSILON >= s.Until;
+    case RoutineWaitKind::NextFrame:
+        return true;
+    case RoutineWaitKind::Condition:
+        return s.Check(s.CheckState);
+    default:
+        return false;
     }
 }
 

@@ -1,23 +1,23 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "platform/scene/Object.h"
 #include "platform/time/TimedRoutine.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace clawline {
 
 class Component;
 
 enum class RoutineWaitKind : std::uint8_t {
-    None,        ///< running, or just started
+    None, ///< running, or just started
     GameSeconds,
     RealSeconds,
     NextFrame,
     EndOfFrame,
     Condition,
-    Child,       ///< a child routine it awaits; resumed when the child ends
+    Child, ///< a child routine it awaits; resumed when the child ends
 };
 
 /// Runs every TimedRoutine of the engine. Slots are reused, so a warm scheduler resumes and
@@ -74,7 +74,7 @@ private:
     void Finish(std::uint32_t slot, bool resumeParent);
     bool Ready(const Slot& slot) const;
 
-    std::vector<Slot> _slots;              ///< index 0 unused
+    std::vector<Slot> _slots; ///< index 0 unused
     std::vector<std::uint32_t> _free;
     struct OrderEntry {
         std::uint32_t Slot;

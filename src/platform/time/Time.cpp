@@ -1,9 +1,9 @@
 #include "platform/time/Time.h"
 
+#include "platform/engine/Engine.h"
+
 #include <algorithm>
 #include <cmath>
-
-#include "platform/engine/Engine.h"
 
 namespace clawline {
 
@@ -27,15 +27,29 @@ float Time::DeltaTime() {
     const Clock& c = Engine::Current().GetClock();
     return c.InPhysicsStep ? Clock::FIXED_DELTA : c.DeltaTime;
 }
-float Time::UnscaledDeltaTime() { return Engine::Current().GetClock().UnscaledDeltaTime; }
-double Time::TimeSinceStart() { return Engine::Current().GetClock().GameTime; }
-double Time::RealTimeSinceStart() { return Engine::Current().GetClock().RealTime; }
-float Time::TimeScale() { return Engine::Current().GetClock().TimeScale; }
+float Time::UnscaledDeltaTime() {
+    return Engine::Current().GetClock().UnscaledDeltaTime;
+}
+double Time::TimeSinceStart() {
+    return Engine::Current().GetClock().GameTime;
+}
+double Time::RealTimeSinceStart() {
+    return Engine::Current().GetClock().RealTime;
+}
+float Time::TimeScale() {
+    return Engine::Current().GetClock().TimeScale;
+}
 void Time::SetTimeScale(float scale) {
     Engine::Current().GetClock().TimeScale = std::isfinite(scale) ? std::max(scale, 0.0f) : 1.0f;
 }
-int Time::TargetFrameRate() { return Engine::Current().GetClock().TargetFrameRate; }
-void Time::SetTargetFrameRate(int fps) { Engine::Current().GetClock().TargetFrameRate = fps; }
-std::uint64_t Time::FrameCount() { return Engine::Current().GetClock().FrameCount; }
+int Time::TargetFrameRate() {
+    return Engine::Current().GetClock().TargetFrameRate;
+}
+void Time::SetTargetFrameRate(int fps) {
+    Engine::Current().GetClock().TargetFrameRate = fps;
+}
+std::uint64_t Time::FrameCount() {
+    return Engine::Current().GetClock().FrameCount;
+}
 
 } // namespace clawline

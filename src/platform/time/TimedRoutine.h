@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/time/RoutineHandle.h"
+
 #include <coroutine>
 #include <cstdint>
 #include <utility>
-
-#include "platform/time/RoutineHandle.h"
 
 namespace clawline {
 

@@ -1,23 +1,29 @@
 #include "platform/time/Tween.h"
 
-#include <cmath>
-#include <memory>
-
 #include "platform/core/Mathf.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/time/TweenManager.h"
 
+#include <cmath>
+#include <memory>
+
 namespace clawline {
 
 namespace {
 
-TweenManager& Manager() { return Engine::Current().Tweens(); }
+TweenManager& Manager() {
+    return Engine::Current().Tweens();
+}
 
-Vec3 LerpVec(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+Vec3 LerpVec(Vec3 a, Vec3 b, float t) {
+    return a + (b - a) * t;
+}
 
-Vec3 Snap(Vec3 v) { return Vec3{std::nearbyint(v.x), std::nearbyint(v.y), std::nearbyint(v.z)}; }
+Vec3 Snap(Vec3 v) {
+    return Vec3{std::nearbyint(v.x), std::nearbyint(v.y), std::nearbyint(v.z)};
+}
 
 /// A tween between a captured start and a fixed end, written through a setter.
 template <typename V, typename Get, typename Set, typename Lerp>
@@ -51,8 +57,10 @@ Tween EulerTween(SceneNode& node, Vec3 eulerTo, float duration, RotateMode mode,
         },
         [n, from, delta, local](float t, bool) {
             Vec3 e = *from + *delta * t;
-            if (local) n->SetLocalEulerAngles(e);
-            else n->SetEulerAngles(e);
+            if (local)
+                n->SetLocalEulerAngles(e);
+            else
+                n->SetEulerAngles(e);
         });
 }
 
@@ -73,14 +81,24 @@ void Tween::Kill(bool complete) {
         }                                                                                          \
     return *this
 
-Tween& Tween::SetDelay(float seconds) { CLAW_TWEEN_SET(r->Delay = std::max(seconds, 0.0f)); }
-Tween& Tween::SetEase(Ease ease) { CLAW_TWEEN_SET(r->Curve = ease); }
+Tween& Tween::SetDelay(float seconds) {
+    CLAW_TWEEN_SET(r->Delay = std::max(seconds, 0.0f));
+}
+Tween& Tween::SetEase(Ease ease) {
+    CLAW_TWEEN_SET(r->Curve = ease);
+}
 Tween& Tween::SetLoops(int loops, LoopType type) {
     CLAW_TWEEN_SET(r->Loops = loops == 0 ? 1 : loops; r->Loop = type);
 }
-Tween& Tween::SetRealTime(bool realTime) { CLAW_TWEEN_SET(r->RealTime = realTime); }
-Tween& Tween::SetSnapping(bool snapping) { CLAW_TWEEN_SET(r->Snapping = snapping); }
-Tween& Tween::SetTarget(ObjectId target) { CLAW_TWEEN_SET(r->Target = target); }
+Tween& Tween::SetRealTime(bool realTime) {
+    CLAW_TWEEN_SET(r->RealTime = realTime);
+}
+Tween& Tween::SetSnapping(bool snapping) {
+    CLAW_TWEEN_SET(r->Snapping = snapping);
+}
+Tween& Tween::SetTarget(ObjectId target) {
+    CLAW_TWEEN_SET(r->Target = target);
+}
 Tween& Tween::OnUpdate(std::function<void()> callback) {
     CLAW_TWEEN_SET(r->Update = std::move(callback));
 }
@@ -105,8 +123,8 @@ int Tween::CompletedLoops() const {
 Tween Tween::Move(SceneNode& node, Vec3 to, float duration) {
     SceneNode* n = &node;
     return MakeValueTween<Vec3>(
-        node.Id(), duration, [n] { return n->Position(); }, [n](Vec3 v) { n->SetPosition(v); },
-        to, Vec3Lerp);
+        node.Id(), duration, [n] { return n->Position(); }, [n](Vec3 v) { n->SetPosition(v); }, to,
+        Vec3Lerp);
 }
 
 Tween Tween::LocalMove(SceneNode& node, Vec3 to, float duration) {
@@ -149,8 +167,8 @@ Tween Tween::LocalRotate(SceneNode& node, Vec3 eulerTo, float duration, RotateMo
 Tween Tween::RotateTo(SceneNode& node, Quat to, float duration) {
     SceneNode* n = &node;
     return MakeValueTween<Quat>(
-        node.Id(), duration, [n] { return n->Rotation(); }, [n](Quat q) { n->SetRotation(q); },
-        to, [](Quat a, Quat b, float t, bool) { return Quat::SlerpUnclamped(a, b, t); });
+        node.Id(), duration, [n] { return n->Rotation(); }, [n](Quat q) { n->SetRotation(q); }, to,
+        [](Quat a, Quat b, float t, bool) { return Quat::SlerpUnclamped(a, b, t); });
 }
 
 Tween Tween::LocalRotateTo(SceneNode& node, Quat to, float duration) {
@@ -164,8 +182,8 @@ Tween Tween::LocalRotateTo(SceneNode& node, Quat to, float duration) {
 Tween Tween::Scale(SceneNode& node, Vec3 to, float duration) {
     SceneNode* n = &node;
     return MakeValueTween<Vec3>(
-        node.Id(), duration, [n] { return n->LocalScale(); },
-        [n](Vec3 v) { n->SetLocalScale(v); }, to, Vec3Lerp);
+        node.Id(), duration, [n] { return n->LocalScale(); }, [n](Vec3 v) { n->SetLocalScale(v); },
+        to, Vec3Lerp);
 }
 
 Tween Tween::Scale(SceneNode& node, float to, float duration) {
@@ -183,21 +201,20 @@ Tween Tween::Float(ObjectId target, std::function<float()> get, std::function<vo
 
 Tween Tween::Int(ObjectId target, std::function<int()> get, std::function<void(int)> set, int to,
                  float duration) {
-    return MakeValueTween<int>(target, duration, std::move(get), std::move(set), to,
-                               [](int a, int b, float t, bool) {
-                                   return static_cast<int>(std::nearbyint(
-                                       static_cast<float>(a) + static_cast<float>(b - a) * t));
-                               });
+    return MakeValueTween<int>(
+        target, duration, std::move(get), std::move(set), to, [](int a, int b, float t, bool) {
+            return static_cast<int>(
+                std::nearbyint(static_cast<float>(a) + static_cast<float>(b - a) * t));
+        });
 }
 
 Tween Tween::Color(ObjectId target, std::function<ColorRGBA()> get,
                    std::function<void(ColorRGBA)> set, ColorRGBA to, float duration) {
     return MakeValueTween<ColorRGBA>(target, duration, std::move(get), std::move(set), to,
                                      [](ColorRGBA a, ColorRGBA b, float t, bool) {
-                                         return ColorRGBA{a.r + (b.r - a.r) * t,
-                                                          a.g + (b.g - a.g) * t,
-                                                          a.b + (b.b - a.b) * t,
-                                                          a.a + (b.a - a.a) * t};
+                                         return ColorRGBA{
+                                             a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t,
+                                             a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
                                      });
 }
 
@@ -223,7 +240,8 @@ Tween Tween::ShakePosition(SceneNode& node, float duration, float strength, int 
     // At least two segments: out to a jolt and back, even for a very short shake.
     int segments = std::max(2, static_cast<int>(std::nearbyint(vibrato * duration)) + 1);
     auto nextOffset = [strength, randomness, fadeOut](Vec3 previous, float t) {
-        Vec3 dir = previous.SqrLength() > 0 ? previous.Normalized() * -1.0f : Random::OnUnitSphere();
+        Vec3 dir =
+            previous.SqrLength() > 0 ? previous.Normalized() * -1.0f : Random::OnUnitSphere();
         Quat bend = Quat::AngleAxis(Random::Range(-randomness, randomness), Random::OnUnitSphere());
         float amount = fadeOut ? strength * (1.0f - t) : strength;
         return (bend * dir).Normalized() * amount;
@@ -241,7 +259,8 @@ Tween Tween::ShakePosition(SceneNode& node, float duration, float strength, int 
                 n->SetLocalPosition(state->Origin); // a shake always ends where it began
                 return;
             }
-            int segment = std::min(segments - 1, static_cast<int>(t * static_cast<float>(segments)));
+            int segment =
+                std::min(segments - 1, static_cast<int>(t * static_cast<float>(segments)));
             while (state->Segment < segment) {
                 ++state->Segment;
                 state->From = state->To;
@@ -266,6 +285,8 @@ int Tween::KillTarget(ObjectId target, bool complete) {
     return Engine::HasCurrent() ? Manager().KillTarget(target, complete) : 0;
 }
 
-std::size_t Tween::ActiveCount() { return Engine::HasCurrent() ? Manager().ActiveCount() : 0; }
+std::size_t Tween::ActiveCount() {
+    return Engine::HasCurrent() ? Manager().ActiveCount() : 0;
+}
 
 } // namespace clawline

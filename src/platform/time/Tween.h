@@ -1,13 +1,13 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
-
 #include "platform/core/ColorRGBA.h"
 #include "platform/core/Quat.h"
 #include "platform/core/Vec3.h"
 #include "platform/scene/Object.h"
 #include "platform/time/Ease.h"
+
+#include <cstdint>
+#include <functional>
 
 namespace clawline {
 

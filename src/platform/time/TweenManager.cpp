@@ -1,8 +1,8 @@
 #include "platform/time/TweenManager.h"
 
-#include <algorithm>
-
 #include "platform/core/Mathf.h"
+
+#include <algorithm>
 
 namespace clawline {
 
@@ -40,8 +40,7 @@ TweenManager::Record* TweenManager::Get(std::uint32_t slot, std::uint32_t genera
     return r.Active && r.Generation == generation ? &r : nullptr;
 }
 
-const TweenManager::Record* TweenManager::Get(std::uint32_t slot,
-                                              std::uint32_t generation) const {
+const TweenManager::Record* TweenManager::Get(std::uint32_t slot, std::uint32_t generation) const {
     return const_cast<TweenManager*>(this)->Get(slot, generation);
 }
 
@@ -76,7 +75,8 @@ void TweenManager::Kill(std::uint32_t slot, bool complete) {
 }
 
 void TweenManager::KillAll(bool complete) {
-    for (std::size_t i = 0; i < _active.size(); ++i) Kill(_active[i], complete);
+    for (std::size_t i = 0; i < _active.size(); ++i)
+        Kill(_active[i], complete);
 }
 
 int TweenManager::KillTarget(ObjectId target, bool complete) {
@@ -93,7 +93,8 @@ int TweenManager::KillTarget(ObjectId target, bool complete) {
 
 std::size_t TweenManager::ActiveCount() const {
     std::size_t n = 0;
-    for (std::uint32_t slot : _active) n += _records[slot].Active ? 1 : 0;
+    for (std::uint32_t slot : _active)
+        n += _records[slot].Active ? 1 : 0;
     return n;
 }
 

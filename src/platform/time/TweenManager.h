@@ -1,13 +1,13 @@
 #pragma once
 
+#include "platform/scene/Object.h"
+#include "platform/time/Ease.h"
+#include "platform/time/Tween.h"
+
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <vector>
-
-#include "platform/scene/Object.h"
-#include "platform/time/Ease.h"
-#include "platform/time/Tween.h"
 
 namespace clawline {
 
@@ -33,8 +33,8 @@ public:
         bool RealTime = false;
         bool Snapping = false;
         float Directional = 0;
-        std::function<void()> Capture;            ///< reads the start value when play begins
-        std::function<void(float, bool)> Apply;   ///< eased fraction, snapping
+        std::function<void()> Capture;          ///< reads the start value when play begins
+        std::function<void(float, bool)> Apply; ///< eased fraction, snapping
         std::function<void()> Update;
         std::function<void()> Complete;
     };

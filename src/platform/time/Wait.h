@@ -1,9 +1,9 @@
 #pragma once
 
-#include <utility>
-
 #include "platform/time/RoutineScheduler.h"
 #include "platform/time/TimedRoutine.h"
+
+#include <utility>
 
 namespace clawline {
 
@@ -22,11 +22,19 @@ struct TimeAwaiter {
 };
 
 /// Seconds of game time: frozen while the time scale is 0.
-inline TimeAwaiter Seconds(float seconds) { return {RoutineWaitKind::GameSeconds, seconds}; }
+inline TimeAwaiter Seconds(float seconds) {
+    return {RoutineWaitKind::GameSeconds, seconds};
+}
 /// Seconds of real time: runs on while the game is paused.
-inline TimeAwaiter RealSeconds(float seconds) { return {RoutineWaitKind::RealSeconds, seconds}; }
-inline TimeAwaiter NextFrame() { return {RoutineWaitKind::NextFrame, 0.0}; }
-inline TimeAwaiter EndOfFrame() { return {RoutineWaitKind::EndOfFrame, 0.0}; }
+inline TimeAwaiter RealSeconds(float seconds) {
+    return {RoutineWaitKind::RealSeconds, seconds};
+}
+inline TimeAwaiter NextFrame() {
+    return {RoutineWaitKind::NextFrame, 0.0};
+}
+inline TimeAwaiter EndOfFrame() {
+    return {RoutineWaitKind::EndOfFrame, 0.0};
+}
 
 template <typename Pred> struct UntilAwaiter {
     Pred Condition;

@@ -1,0 +1,143 @@
+#include "platform/time/Tween.h"
+#include "support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace clawline {
+namespace {
+
+class TweenTest : public test::EngineFixture {
+protected:
+    SceneNode& node = GetScene().CreateNode("Tweened");
+    // 0.05 s frames land exactly on the quarter seconds.
+    void Seconds(float s) { Step(static_cast<int>(std::nearbyint(s / 0.05f)), 0.05f); }
+};
+
+TEST_F(TweenTest, YoyoDirectionalFractionFollowsEachLeg) {
+    Tween t =
+        Tween::Value(0, 1, 1.0f, [](float) {}).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+    struct Case {
+        float At;
+        float Fraction;
+    };
+    float elapsed = 0;
+    for (Case c : {Case{0.25f, 0.25f}, Case{0.75f, 0.75f}, Case{1.25f, 0.75f}, Case{1.75f, 0.25f},
+                   Case{2.25f, 0.25f}}) {
+        Seconds(c.At - elapsed);
+        elapsed = c.At;
+        EXPECT_NEAR(t.ElapsedDirectionalPercentage(), c.Fraction, 1e-4) << "at " << c.At << " s";
+    }
+    EXPECT_TRUE(t.IsActive()) << "endless loops never complete";
+}
+
+TEST_F(TweenTest, DelayEaseAndCompletion) {
+    int completed = 0;
+    Tween t = Tween::LocalMove(node, Vec3{10, 0, 0}, 1.0f)
+                  .SetDelay(0.5f)
+                  .SetEase(Ease::Linear)
+                  .OnComplete([&] { ++completed; });
+    Seconds(0.5f);
+    EXPECT_NEAR(node.LocalPosition().x, 0, 1e-4) << "still in its delay";
+    Seconds(0.5f);
+    EXPECT_NEAR(node.LocalPosition().x, 5, 1e-4);
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(node.LocalPosition().x, 10);
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(t.IsActive());
+    Seconds(0.5f);
+    EXPECT_EQ(completed, 1);
+}
+
+TEST_F(TweenTest, DefaultEaseIsOutQuad) {
+    Tween::LocalMove(node, Vec3{1, 0, 0}, 1.0f);
+    Seconds(0.5f);
+    EXPECT_NEAR(node.LocalPosition().x, 0.75f, 1e-4);
+}
+
+TEST_F(TweenTest, RealTimeTweensRunWhilePaused) {
+    Tween::LocalMove(node, Vec3{1, 0, 0}, 1.0f).SetEase(Ease::Linear);
+    SceneNode& other = GetScene().CreateNode("Real");
+    Tween::LocalMove(other, Vec3{1, 0, 0}, 1.0f).SetEase(Ease::Linear).SetRealTime();
+    Time::SetTimeScale(0);
+    Seconds(0.5f);
+    EXPECT_FLOAT_EQ(node.LocalPosition().x, 0);
+    EXPECT_NEAR(other.LocalPosition().x, 0.5f, 1e-4);
+}
+
+TEST_F(TweenTest, KillAllStopsEveryTweenWithoutCompletion) {
+    int completed = 0;
+    Tween a = Tween::LocalMove(node, Vec3{1, 0, 0}, 1.0f).OnComplete([&] { ++completed; });
+    Tween b = Tween::Scale(node, 2.0f, 1.0f).OnComplete([&] { ++completed; });
+    Seconds(0.25f);
+    Vec3 frozen = node.LocalPosition();
+    Tween::KillAll();
+    EXPECT_FALSE(a.IsActive());
+    EXPECT_FALSE(b.IsActive());
+    Seconds(1.0f);
+    EXPECT_EQ(node.LocalPosition(), frozen);
+    EXPECT_EQ(completed, 0);
+}
+
+TEST_F(TweenTest, KillWithCompleteJumpsToTheEnd) {
+    int completed = 0;
+    Tween t = Tween::LocalMove(node, Vec3{4, 0, 0}, 1.0f).OnComplete([&] { ++completed; });
+    Seconds(0.25f);
+    t.Kill(true);
+    EXPECT_FLOAT_EQ(node.LocalPosition().x, 4);
+    EXPECT_EQ(completed, 1);
+}
+
+TEST_F(TweenTest, DestroyedTargetEndsTheTweenSilently) {
+    int updates = 0, completed = 0;
+    Tween t =
+        Tween::LocalMove(node, Vec3{1, 0, 0}, 1.0f).OnUpdate([&] { ++updates; }).OnComplete([&] {
+            ++completed;
+        });
+    Seconds(0.1f);
+    int before = updates;
+    GetScene().Destroy(node);
+    Seconds(2.0f);
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_EQ(completed, 0);
+    EXPECT_LE(updates, before + 1) << "at most the frame it was destroyed in";
+}
+
+TEST_F(TweenTest, EulerRotationShortestOrFullTurn) {
+    node.SetLocalEulerAngles({0, 350, 0});
+    Tween::LocalRotate(node, Vec3{0, 10, 0}, 1.0f).SetEase(Ease::Linear);
+    Seconds(0.5f);
+    EXPECT_NEAR(node.LocalEulerAngles().y, 0, 1e-3) << "shortest way passes through 0";
+
+    SceneNode& spinner = GetScene().CreateNode("Spinner");
+    Tween::LocalRotate(spinner, Vec3{0, 360, 0}, 1.0f, RotateMode::FastBeyond360)
+        .SetEase(Ease::Linear);
+    Seconds(0.5f);
+    EXPECT_NEAR(spinner.LocalEulerAngles().y, 180, 1e-3) << "a full turn, not no turn";
+}
+
+TEST_F(TweenTest, IntegerTweenRoundsAlongTheWay) {
+    int value = 4;
+    std::vector<int> seen;
+    Tween::Int(
+        ObjectId{}, [&] { return value; }, [&](int v) { value = v; }, 0, 5.0f)
+        .SetEase(Ease::Linear)
+        .OnUpdate([&] {
+            if (seen.empty() || seen.back() != value) seen.push_back(value);
+        });
+    Seconds(5.0f);
+    EXPECT_EQ(seen, (std::vector<int>{4, 3, 2, 1, 0}));
+}
+
+TEST_F(TweenTest, ShakeReturnsExactlyToItsStart) {
+    node.SetLocalPosition({1, 2, 3});
+    bool moved = false;
+    Tween::ShakePosition(node, 0.3f, 0.5f).OnUpdate([&] {
+        if (node.LocalPosition() != Vec3{1, 2, 3}) moved = true;
+    });
+    Seconds(0.5f);
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(node.LocalPosition(), (Vec3{1, 2, 3}));
+}
+
+} // namespace
+} // namespace clawline
