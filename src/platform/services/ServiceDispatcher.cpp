@@ -1,0 +1,47 @@
+#include "platform/services/ServiceDispatcher.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/scene/Ref.h"
+
+namespace clawline {
+
+namespace {
+Ref<ServiceDispatcher> g_dispatcher;
+} // namespace
+
+ServiceDispatcher& ServiceDispatcher::Get() {
+    if (ServiceDispatcher* d = g_dispatcher.Get()) return *d;
+    SceneNode& node = Engine::Current().GetScene().CreateNode("ServiceDispatcher");
+    node.MarkSurviveLoad();
+    ServiceDispatcher& d = node.AddComponent<ServiceDispatcher>();
+    g_dispatcher = Ref<ServiceDispatcher>(d);
+    return d;
+}
+
+void ServiceDispatcher::Post(float delaySeconds, std::function<void()> callback) {
+    ServiceDispatcher& d = Get();
+    d._items.push_back(Item{Time::RealTimeSinceStart() + delaySeconds, std::move(callback)});
+}
+
+std::size_t ServiceDispatcher::Pending() {
+    ServiceDispatcher* d = g_dispatcher.Get();
+    return d ? d->_items.size() : 0;
+}
+
+void ServiceDispatcher::OnFrame() {
+    double now = Time::RealTimeSinceStart();
+    // Take the due ones out first: a callback may post again.
+    for (std::size_t i = 0; i < _items.size();) {
+        if (_items[i].Due <= now + 1e-9) {
+            _due.push_back(std::move(_items[i]));
+            _items.erase(_items.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+    for (Item& item : _due)
+        item.Callback();
+    _due.clear();
+}
+
+} // namespace clawline

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/scene/Component.h"
+
+#include <functional>
+#include <vector>
+
+namespace clawline {
+
+/// Delivers the callbacks of the desktop services on the main thread, a given real time after
+/// they were posted, the way a phone SDK calls back on a later frame. It lives on its own node
+/// that survives scene loads, made on first use.
+class ServiceDispatcher final : public Component {
+public:
+    /// Runs `callback` once `delaySeconds` of real time have passed (at the earliest next frame).
+    static void Post(float delaySeconds, std::function<void()> callback);
+    /// Callbacks still waiting.
+    static std::size_t Pending();
+
+protected:
+    void OnFrame() override;
+
+private:
+    static ServiceDispatcher& Get();
+
+    struct Item {
+        double Due;
+        std::function<void()> Callback;
+    };
+    std::vector<Item> _items;
+    std::vector<Item> _due;
+};
+
+} // namespace clawline

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+
+namespace clawline {
+
+/// The social SDK the publisher asks for: initialise once, report app activations.
+class SocialSdk {
+public:
+    virtual ~SocialSdk() = default;
+    virtual bool IsInitialized() const = 0;
+    /// Asynchronous; `onComplete(success)` arrives on the main thread on a later frame.
+    virtual void Init(std::function<void(bool success)> onComplete) = 0;
+    virtual void ActivateApp() = 0;
+};
+
+} // namespace clawline
