@@ -1,0 +1,322 @@
+#include "GameFixture.h"
+#include "game/Assets.h"
+#include "game/LevelLoader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace clawline::test {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using Pointer = Json::json_pointer;
+
+/// The smallest world that reads cleanly: two stages of a plain level and a boss level.
+Json ValidWorld() {
+    Json level0 = Json::parse(R"({
+        "Origin": [0, 0, 0], "Spawn": [0, 1.5, 0], "Exit": {"Position": [0, 1.75, 8]},
+        "Enemies": [{"Kind": "Walker", "Position": [0, 0, 5]}],
+        "Props": [{"Type": "PullPoint", "Position": [0, 3, 4]},
+                  {"Type": "Button", "Position": [1, 0, 3], "Moves": ["door"]},
+                  {"Type": "Mover", "Id": "door", "Position": [0, 0, 6], "EndPosition": [0, 2, 6]}]
+    })");
+    Json level1 = Json::parse(R"({
+        "Origin": [0, 0, 20], "Spawn": [0, 1.5, 0], "Exit": {"Position": [0, 1.75, 12]},
+        "Props": [{"Type": "Bomb", "Position": [0, 0.4, 4]}]
+    })");
+    Json stage = {{"Name", "S"},
+                  {"Levels", Json::array({level0, level1})},
+                  {"Boss", Json::parse(R"({"Kind": "Boss", "Position": [0, 0, 8]})")}};
+    return {{"Name", "W"},
+            {"Sky", {{"Top", "#4A90E2"}, {"Bottom", "#CFE8FF"}}},
+            {"Fog", "#CFE8FF"},
+            {"Stages", Json::array({stage, stage})}};
+}
+
+std::vector<LevelProblem> Parse(const std::string& text, std::optional<WorldDef>* out = nullptr) {
+    std::vector<LevelProblem> problems;
+    std::optional<WorldDef> world = LevelLoader::ParseWorld(text, "test.json", problems);
+    if (out) *out = std::move(world);
+    return problems;
+}
+
+TEST(LevelLoaderTest, TheSmallestWorldReadsCleanly) {
+    std::optional<WorldDef> world;
+    std::vector<LevelProblem> problems = Parse(ValidWorld().dump(), &world);
+    ASSERT_TRUE(problems.empty()) << problems.front().ToString();
+    ASSERT_TRUE(world);
+    ASSERT_EQ(world->Stages.size(), 2u);
+    const StageDef& stage = world->Stages[0];
+    ASSERT_EQ(stage.Levels.size(), 2u);
+    EXPECT_EQ(stage.Levels[1].Origin, (Vec3{0, 0, 20}));
+    EXPECT_EQ(stage.Boss.Kind, EnemyKind::Boss);
+    EXPECT_EQ(stage.Levels[0].Enemies[0].StartingState, EnemyState::MoveForward);
+    EXPECT_EQ(world->Sky.Top, ColorRGBA::FromBytes(0x4A, 0x90, 0xE2));
+}
+
+TEST(LevelLoaderTest, KindGivesDefaultsAndFieldsOverrideThem) {
+    Json world = ValidWorld();
+    world[Pointer("/Stages/0/Levels/0/Enemies")] = Json::parse(R"([
+        {"Kind": "ShieldBearer", "Position": [0, 0, 5]},
+        {"Kind": "Puncher", "Position": [0, 0, 5], "ShouldPunch": false, "Face": "Sleeping"}
+    ])");
+    std::optional<WorldDef> out;
+    ASSERT_TRUE(Parse(world.dump(), &out).empty());
+    const auto& enemies = out->Stages[0].Levels[0].Enemies;
+    EXPECT_EQ(enemies[0].StartingState, EnemyState::Shield);
+    EXPECT_TRUE(enemies[0].Shield);
+    EXPECT_EQ(enemies[1].StartingState, EnemyState::Idle);
+    EXPECT_FALSE(enemies[1].ShouldPunch);
+    EXPECT_EQ(enemies[1].StartingFace, EFaceAnimName::Sleeping);
+}
+
+struct Expected {
+    std::string Path;
+    std::string Fragment;
+};
+
+struct BadLevelFile {
+    const char* Name;
+    std::function<std::string()> Text;
+    std::vector<Expected> Problems;
+    /// Stages left after the bad ones are dropped; -1: the whole world is dropped.
+    int StagesLeft;
+};
+
+std::function<std::string()> With(const char* pointer, Json value) {
+    return [pointer, value] {
+        Json w = ValidWorld();
+        w[Pointer(pointer)] = value;
+        return w.dump();
+    };
+}
+
+std::function<std::string()> Without(const char* pointer) {
+    return [pointer] {
+        Json w = ValidWorld();
+        Pointer p(pointer);
+        w[p.parent_pointer()].erase(p.back());
+        return w.dump();
+    };
+}
+
+Json Levels(int count) {
+    Json levels = Json::array();
+    for (int i = 0; i < count; ++i) {
+        Json l = ValidWorld()[Pointer("/Stages/0/Levels/1")];
+        l["Origin"] = {0, 0, 20 * i};
+        levels.push_back(l);
+    }
+    return levels;
+}
+
+Json Nest(int depth) {
+    Json group = Json::parse(R"({"Type": "Bomb", "Position": [0, 0.4, 4]})");
+    for (int i = 0; i < depth; ++i)
+        group = {{"Type", "LoopDisable"}, {"LevelToDisable", 1}, {"Props", Json::array({group})}};
+    return Json::array({group, Json::parse(R"({"Type": "Bomb", "Position": [0, 0.4, 4]})")});
+}
+
+std::vector<BadLevelFile> BadLevelFiles() {
+    return {
+        {"NotJson", [] { return std::string(R"({"Stages": [)"); }, {{"", "parse error"}}, -1},
+        {"RootNotObject", [] { return std::string("[]"); }, {{"", "expected an object"}}, -1},
+        {"DeepNesting",
+         [] { return std::string(5000, '[') + std::string(5000, ']'); },
+         {{"", "nests 5000 levels deep"}},
+         -1},
+        {"MissingStages", Without("/Stages"), {{"", "missing \"Stages\""}}, -1},
+        {"BadSkyColour", With("/Sky/Top", "blue"), {{"/Sky/Top", "colour"}}, -1},
+        {"UnknownWorldKey", With("/Skye", Json::object()), {{"/Skye", "unknown key"}}, -1},
+        {"LevelWithoutSpawn",
+         Without("/Stages/1/Levels/0/Spawn"),
+         {{"/Stages/1/Levels/0", "missing \"Spawn\""}},
+         1},
+        {"PositionNotAVector",
+         With("/Stages/0/Levels/0/Enemies/0/Position", {1, 2}),
+         {{"/Stages/0/Levels/0/Enemies/0/Position", "expected [x, y, z]"}},
+         1},
+        {"CoordinateNotANumber",
+         With("/Stages/0/Levels/0/Spawn/1", "up"),
+         {{"/Stages/0/Levels/0/Spawn/1", "expected a number"}},
+         1},
+        {"CoordinateFarAway",
+         With("/Stages/0/Levels/0/Enemies/0/Position/2", 1e9),
+         {{"/Stages/0/Levels/0/Enemies/0/Position/2", "outside"}},
+         1},
+        {"UnknownEnemyKind",
+         With("/Stages/0/Levels/0/Enemies/0/Kind", "Dragon"),
+         {{"/Stages/0/Levels/0/Enemies/0/Kind", "unknown value \"Dragon\""}},
+         1},
+        {"HealthOutOfRange",
+         With("/Stages/0/Levels/0/Enemies/0/MaxHealth", 1000),
+         {{"/Stages/0/Levels/0/Enemies/0/MaxHealth", "outside 0..100"}},
+         1},
+        {"HealthNotWhole",
+         With("/Stages/0/Levels/0/Enemies/0/MaxHealth", 2.5),
+         {{"/Stages/0/Levels/0/Enemies/0/MaxHealth", "not a whole number"}},
+         1},
+        {"UnknownFace",
+         With("/Stages/0/Levels/0/Enemies/0/Face", "Smug"),
+         {{"/Stages/0/Levels/0/Enemies/0/Face", "unknown face"}},
+         1},
+        {"ShieldStateWithoutShield",
+         With("/Stages/0/Levels/0/Enemies/0/State", "Shield"),
+         {{"/Stages/0/Levels/0/Enemies/0/Shield", "needs its shield"}},
+         1},
+        {"UnknownPropType",
+         With("/Stages/0/Levels/1/Props/0/Type", "Trampoline"),
+         {{"/Stages/0/Levels/1/Props/0/Type", "unknown value \"Trampoline\""}},
+         1},
+        {"TypoInAPropKey",
+         With("/Stages/0/Levels/1/Props/0/Mas", 2),
+         {{"/Stages/0/Levels/1/Props/0/Mas", "unknown key"}},
+         1},
+        {"ExitOutOfReach",
+         With("/Stages/0/Levels/0/Exit/Position", {0, 1.75, 30}),
+         {{"/Stages/0/Levels/0/Exit", "cannot be reached"}},
+         1},
+        {"ExitBehindThePlayer",
+         With("/Stages/0/Levels/0/Exit/Position", {0, 1.75, -5}),
+         {{"/Stages/0/Levels/0/Exit", "cannot be reached"}},
+         1},
+        {"ButtonNamesNoMover",
+         With("/Stages/0/Levels/0/Props/1/Moves/0", "gate"),
+         {{"/Stages/0/Levels/0/Props/1/Moves/0", "no mover \"gate\""}},
+         1},
+        {"MoverIdTwice",
+         With("/Stages/0/Levels/0/Props/3",
+              Json::parse(R"({"Type": "Mover", "Id": "door", "Position": [0, 0, 6],
+                              "EndPosition": [0, 2, 6]})")),
+         {{"/Stages/0/Levels/0/Props/3/Id", "used twice"}},
+         1},
+        {"LevelsOutOfOrder",
+         With("/Stages/0/Levels/1/Origin", {0, 0, 5}),
+         {{"/Stages/0/Levels/1/Spawn", "beyond the previous level's exit"}},
+         1},
+        {"NoLevels",
+         With("/Stages/0/Levels", Json::array()),
+         {{"/Stages/0/Levels", "holds 0 entries"}},
+         1},
+        {"MoreLevelsThanTheTracker",
+         With("/Stages/0/Levels", Levels(9)),
+         {{"/Stages/0/Levels", "holds 9 entries; 1..8"}},
+         1},
+        {"BossLevelWithNothingToGrab",
+         With("/Stages/0/Levels/1/Props", Json::array()),
+         {{"/Stages/0/Levels/1", "nothing to grab"}},
+         1},
+        {"MissingBoss", Without("/Stages/1/Boss"), {{"/Stages/1", "missing \"Boss\""}}, 1},
+        {"FriendlyBoss",
+         With("/Stages/1/Boss/Friend", true),
+         {{"/Stages/1/Boss", "cannot be a friend"}},
+         1},
+        {"GroupsTooDeep",
+         With("/Stages/0/Levels/1/Props", Nest(4)),
+         {{"/Stages/0/Levels/1/Props/0/Props/0/Props/0/Props/0/Type", "nest more than 3"}},
+         1},
+        {"EmptyAlternatives",
+         With("/Stages/0/Levels/1/Props/1",
+              Json::parse(R"({"Type": "ObjectSwap", "Alternatives": []})")),
+         {{"/Stages/0/Levels/1/Props/1/Alternatives", "holds 0 entries"}},
+         1},
+        {"EveryStageBroken",
+         [] {
+             Json w = ValidWorld();
+             w[Pointer("/Stages/0/Levels/0/Spawn")] = "here";
+             w[Pointer("/Stages/1/Boss/Position")] = Json();
+             return w.dump();
+         },
+         {{"/Stages/0/Levels/0/Spawn", "expected [x, y, z]"},
+          {"/Stages/1/Boss/Position", "expected [x, y, z]"},
+          {"/Stages", "no playable stage"}},
+         -1},
+    };
+}
+
+class BadLevelFileTest : public ::testing::TestWithParam<BadLevelFile> {};
+
+TEST_P(BadLevelFileTest, NamesTheFileThePathAndTheProblem) {
+    const BadLevelFile& c = GetParam();
+    std::optional<WorldDef> world;
+    std::vector<LevelProblem> problems = Parse(c.Text(), &world);
+    ASSERT_EQ(problems.size(), c.Problems.size());
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+        SCOPED_TRACE(problems[i].ToString());
+        EXPECT_EQ(problems[i].File, "test.json");
+        EXPECT_EQ(problems[i].Path, c.Problems[i].Path);
+        EXPECT_NE(problems[i].Message.find(c.Problems[i].Fragment), std::string::npos);
+    }
+    if (c.StagesLeft < 0) {
+        EXPECT_FALSE(world);
+    } else {
+        ASSERT_TRUE(world);
+        EXPECT_EQ(world->Stages.size(), static_cast<std::size_t>(c.StagesLeft));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadLevelFileTest, ::testing::ValuesIn(BadLevelFiles()),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+class CatalogueFolderTest : public ::testing::Test {
+protected:
+    CatalogueFolderTest() : _folder(std::filesystem::temp_directory_path() / "clawline-catalogue") {
+        std::filesystem::remove_all(_folder);
+        std::filesystem::create_directories(_folder);
+    }
+    ~CatalogueFolderTest() override { std::filesystem::remove_all(_folder); }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(_folder / name) << text;
+    }
+    std::filesystem::path _folder;
+};
+
+TEST_F(CatalogueFolderTest, ABrokenWorldFileIsLeftOutAndTheOthersLoad) {
+    Write("catalogue.json",
+          R"({"Worlds": ["good.json", "missing.json", "bad.json", "good.json"]})");
+    Write("good.json", ValidWorld().dump());
+    Write("bad.json", R"({"Stages": 3})");
+    std::vector<LevelProblem> problems;
+    CatalogueDef catalogue = LevelLoader::LoadCatalogue(_folder, problems);
+    EXPECT_EQ(catalogue.Worlds.size(), 2u);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].File, (_folder / "missing.json").string());
+    EXPECT_EQ(problems[1].File, (_folder / "bad.json").string());
+    EXPECT_EQ(problems[1].Path, "/Stages");
+}
+
+TEST_F(CatalogueFolderTest, AMissingOrBrokenIndexGivesNoWorldsAndOneProblem) {
+    std::vector<LevelProblem> problems;
+    EXPECT_TRUE(LevelLoader::LoadCatalogue(_folder, problems).Worlds.empty());
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].File, (_folder / "catalogue.json").string());
+
+    problems.clear();
+    Write("catalogue.json", R"({"Worlds": ["../../etc/passwd"]})");
+    EXPECT_TRUE(LevelLoader::LoadCatalogue(_folder, problems).Worlds.empty());
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].Path, "/Worlds/0");
+}
+
+TEST(ShippedLevelsTest, EveryShippedLevelFileValidates) {
+    std::vector<LevelProblem> problems;
+    CatalogueDef catalogue = LevelLoader::LoadCatalogue(Assets::LevelsFolder(), problems);
+    for (const LevelProblem& p : problems)
+        ADD_FAILURE() << p.ToString();
+    ASSERT_GE(catalogue.Worlds.size(), 2u);
+    for (const WorldDef& world : catalogue.Worlds) {
+        EXPECT_GE(world.Stages.size(), 2u) << world.File;
+        for (const StageDef& stage : world.Stages) {
+            EXPECT_GE(stage.Levels.size(), 3u) << world.File << stage.Path;
+            EXPECT_LE(stage.Levels.size(), 5u) << world.File << stage.Path;
+        }
+    }
+}
+
+} // namespace
+} // namespace clawline::test
