@@ -22,7 +22,9 @@ std::filesystem::path BesideExecutable() {
 
 } // namespace
 
-void Assets::SetOverride(std::filesystem::path folder) { Override() = std::move(folder); }
+void Assets::SetOverride(std::filesystem::path folder) {
+    Override() = std::move(folder);
+}
 
 std::filesystem::path Assets::Folder() {
     if (!Override().empty()) return Override();

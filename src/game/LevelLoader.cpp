@@ -500,7 +500,7 @@ bool HasGrabbableWithinReach(const LevelDef& level, const EnemyDef* boss) {
     return false;
 }
 
-void CheckStage(const StageDef& stage, const std::string& path) {
+void CheckWholeStage(const StageDef& stage, const std::string& path) {
     std::string levelsPath = Child(path, "Levels");
     for (std::size_t i = 0; i < stage.Levels.size(); ++i) {
         const LevelDef& level = stage.Levels[i];
@@ -540,7 +540,7 @@ StageDef ReadStage(const Json& v, const std::string& path, const std::string& fi
     if (boss.Friend) Fail(r.PathOf("Boss"), "the boss cannot be a friend");
     s.Boss = boss;
     r.Finish();
-    CheckStage(s, path);
+    CheckWholeStage(s, path);
     return s;
 }
 
@@ -614,6 +614,17 @@ std::optional<WorldDef> LevelLoader::ParseWorld(std::string_view text, const std
         return std::nullopt;
     }
     return world;
+}
+
+std::optional<LevelProblem> LevelLoader::CheckStage(const StageDef& stage,
+                                                    const std::string& fileName,
+                                                    const std::string& path) {
+    try {
+        CheckWholeStage(stage, path);
+    } catch (const LevelFileError& e) {
+        return LevelProblem{fileName, e.Path, e.what()};
+    }
+    return std::nullopt;
 }
 
 std::optional<WorldDef> LevelLoader::LoadWorld(const std::filesystem::path& file,

@@ -48,6 +48,10 @@ public:
     /// One world from its text; `fileName` is what the problems name.
     static std::optional<WorldDef> ParseWorld(std::string_view text, const std::string& fileName,
                                               std::vector<LevelProblem>& problems);
+    /// The checks that span a whole stage (crossing, order along +z, buttons and movers, the
+    /// boss level); the first problem, if any. `path` is the stage's JSON path.
+    static std::optional<LevelProblem>
+    CheckStage(const StageDef& stage, const std::string& fileName, const std::string& path);
 };
 
 } // namespace clawline

@@ -23,10 +23,10 @@ public:
             _instance = found;
             return *found;
         }
-        SceneNode& node = scene.CreateNode(TypeName<T>());
+        SceneNode& node = scene.CreateNode(clawline::TypeName<T>());
         T& made = node.template AddComponent<T>();
         _instance = &made;
-        Log::Info("[Singleton] Missing Instance. Adding " + TypeName<T>());
+        Log::Info("[Singleton] Missing Instance. Adding " + clawline::TypeName<T>());
         return made;
     }
 
