@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/ui/Sprite.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace clawline {
+
+/// The pictures of the interface by name: the ones painted in code are made on first use and
+/// kept for the run; others (skin icons rendered by the game) can be added.
+class SpriteLibrary final {
+public:
+    static constexpr std::string_view WHITE = "White";
+    static constexpr std::string_view CIRCLE = "Circle";
+    static constexpr std::string_view ROUNDED_PANEL = "RoundedPanel";
+    static constexpr std::string_view COIN = "Coin";
+    static constexpr std::string_view CROSSHAIR_RING = "CrosshairRing";
+    static constexpr std::string_view GLOW = "Glow";
+    static constexpr std::string_view PLAY = "Play";
+    static constexpr std::string_view VIDEO = "Video";
+    static constexpr std::string_view LOCK = "Lock";
+    static constexpr std::string_view ARROW = "Arrow";
+    static constexpr std::string_view TICK = "Tick";
+    static constexpr std::string_view CHECK = "Check";
+    static constexpr std::string_view CROSS = "Cross";
+    static constexpr std::string_view PAUSE = "Pause";
+    static constexpr std::string_view GEAR = "Gear";
+
+    SpriteLibrary() = delete;
+
+    /// The named picture. An unknown name logs a warning and gives White, so a typo shows as
+    /// a plain tinted rectangle instead of nothing.
+    static Sprite Get(std::string_view name);
+    static bool Has(std::string_view name);
+    /// Adds a picture made elsewhere, or replaces one by its name.
+    static void Register(Sprite sprite);
+    /// The picture "<sprite=N>" shows in labels: 0 is the coin; empty for other indexes.
+    static Sprite InlineSprite(int index);
+    /// Forgets everything made or registered (tests).
+    static void Clear();
+};
+
+} // namespace clawline

@@ -1,0 +1,88 @@
+#include "platform/ui/UIDrawList.h"
+
+#include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/UIHierarchy.h"
+
+#include <algorithm>
+
+namespace clawline {
+
+namespace {
+
+/// Path of child indexes from the scene's roots: compares as hierarchy order.
+std::vector<std::size_t> HierarchyKey(const Scene& scene, const SceneNode& node) {
+    std::vector<std::size_t> key;
+    const SceneNode* n = &node;
+    for (; n->Parent(); n = n->Parent())
+        key.push_back(n->SiblingIndex());
+    const auto& roots = scene.Roots();
+    key.push_back(
+        static_cast<std::size_t>(std::find(roots.begin(), roots.end(), n) - roots.begin()));
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
+void Emit(const SceneNode& node, const UINodeState& state, std::vector<UIDrawItem>& out) {
+    for (const auto& component : node.Components()) {
+        auto* graphic = dynamic_cast<Graphic*>(component.get());
+        if (!graphic || !graphic->Enabled() || graphic->IsDestroyPending()) continue;
+        UIDrawItem item;
+        item.Target = graphic;
+        item.SortingCanvas = state.SortingCanvas;
+        item.SortOrder = state.SortingCanvas ? state.SortingCanvas->SortOrder : 0;
+        item.Alpha = state.Alpha;
+        item.Clip = state.Clip;
+        item.BlocksRaycasts = state.BlocksRaycasts;
+        item.Interactable = state.Interactable;
+        out.push_back(std::move(item));
+    }
+}
+
+void Walk(const SceneNode& node, const UINodeState& fromParent, std::vector<UIDrawItem>& out) {
+    if (!node.ActiveSelf() || node.IsDestroyPending()) return;
+    // A nested canvas with its own sort order is drawn as a unit of its own.
+    if (const auto* canvas = node.GetComponent<Canvas>(); canvas && canvas->OverrideSorting) return;
+    UINodeState state = UIHierarchy::Enter(fromParent, node);
+    if (state.Hidden) return;
+    Emit(node, state, out);
+    UINodeState forChildren = UIHierarchy::ForChildren(state, node);
+    for (const SceneNode* child : node.Children())
+        Walk(*child, forChildren, out);
+}
+
+} // namespace
+
+void UIDrawList::Collect(Scene& scene, std::vector<UIDrawItem>& out) {
+    out.clear();
+    Canvas::ForceUpdateCanvases(scene);
+
+    struct Unit {
+        const Canvas* Root;
+        std::vector<std::size_t> Key;
+    };
+    std::vector<Unit> units;
+    for (const Canvas* canvas : Canvas::AllIn(scene)) {
+        const SceneNode& node = canvas->Node();
+        if (!node.ActiveInHierarchy() || node.IsDestroyPending()) continue;
+        if (!canvas->OverrideSorting && !canvas->IsRootCanvas()) continue;
+        units.push_back({canvas, HierarchyKey(scene, node)});
+    }
+    std::stable_sort(units.begin(), units.end(), [](const Unit& a, const Unit& b) {
+        if (a.Root->SortOrder != b.Root->SortOrder) return a.Root->SortOrder < b.Root->SortOrder;
+        return a.Key < b.Key;
+    });
+
+    for (const Unit& unit : units) {
+        const SceneNode& node = unit.Root->Node();
+        UINodeState state = UIHierarchy::StateAt(node);
+        if (state.Hidden) continue;
+        Emit(node, state, out);
+        UINodeState forChildren = UIHierarchy::ForChildren(state, node);
+        for (const SceneNode* child : node.Children())
+            Walk(*child, forChildren, out);
+    }
+}
+
+} // namespace clawline
