@@ -1,0 +1,43 @@
+#include "AppOptions.h"
+
+#include <CLI/CLI.hpp>
+
+namespace clawline {
+
+std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& out) {
+    CLI::App cli{"Clawline: a one-finger action game. Drag to aim, release to fire the claw.",
+                 "clawline"};
+    cli.add_flag("--headless", out.Headless,
+                 "Run the game loop without a window, at a fixed delta, as fast as possible");
+    cli.add_option("--data-dir", out.DataDir, "Folder for the save file and preferences");
+    std::uint64_t seed = 0;
+    CLI::Option* seedOption = cli.add_option("--seed", seed, "Seed of the game's random numbers");
+    cli.add_option("--frames", out.Frames, "Quit after this many frames")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--fixed-delta", out.FixedDelta, "Seconds per frame instead of real time")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--width", out.Width, "Window width in points")
+        ->check(CLI::Range(64, 8192))
+        ->capture_default_str();
+    cli.add_option("--height", out.Height, "Window height in points")
+        ->check(CLI::Range(64, 8192))
+        ->capture_default_str();
+    cli.add_option("--screenshot", out.Screenshot, "Write a PNG of the window to this file");
+    cli.add_option("--at-frame", out.AtFrame, "Frame (from 1) the screenshot is taken after")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    cli.add_option("--msaa", out.Samples, "Multisampling of the window, 0 for none")
+        ->check(CLI::Range(0, 16))
+        ->capture_default_str();
+    cli.add_flag("--uncapped", out.Uncapped, "No vsync and no frame limiter");
+    cli.add_flag("--verbose", out.Verbose, "Print debug lines");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    if (*seedOption) out.Seed = seed;
+    return std::nullopt;
+}
+
+} // namespace clawline

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace clawline {
+
+/// What the command line asked for.
+struct AppOptions {
+    bool Headless = false;
+    std::string DataDir;
+    std::optional<std::uint64_t> Seed;
+    /// Quit after this many frames; 0 runs until the window closes (or, headless, until
+    /// interrupted).
+    int Frames = 0;
+    /// Seconds of every frame; 0 means real time in the window and 1/60 headless.
+    float FixedDelta = 0.0f;
+    int Width = 540;
+    int Height = 960;
+    std::string Screenshot;
+    int AtFrame = 30;
+    /// No vsync and no frame limiter: as many frames as the machine draws.
+    bool Uncapped = false;
+    /// Multisampling of the window (0 or 1 turns it off).
+    int Samples = 4;
+    bool Verbose = false;
+
+    /// Parses argv; on --help or a bad option returns the exit code to leave with (after
+    /// printing what CLI11 has to say).
+    static std::optional<int> Parse(int argc, char** argv, AppOptions& out);
+};
+
+} // namespace clawline

@@ -1,0 +1,88 @@
+#pragma once
+
+// Prototypes are declared only so decltype can name each function's type; every call goes
+// through the pointers SDL hands us, so nothing links against libGL's exports directly.
+#ifndef GL_GLEXT_PROTOTYPES
+#define GL_GLEXT_PROTOTYPES 1
+#endif
+#include <SDL2/SDL_opengl.h>
+#include <string>
+
+namespace clawline {
+
+// Every GL entry point the renderer uses: (our name, GL's name).
+#define CLAWLINE_GL_FUNCTIONS(X)                                                                   \
+    X(ActiveTexture, glActiveTexture)                                                              \
+    X(AttachShader, glAttachShader)                                                                \
+    X(BindBuffer, glBindBuffer)                                                                    \
+    X(BindFramebuffer, glBindFramebuffer)                                                          \
+    X(BindTexture, glBindTexture)                                                                  \
+    X(BindVertexArray, glBindVertexArray)                                                          \
+    X(BlendFunc, glBlendFunc)                                                                      \
+    X(BufferData, glBufferData)                                                                    \
+    X(Clear, glClear)                                                                              \
+    X(ClearColor, glClearColor)                                                                    \
+    X(ClearDepth, glClearDepth)                                                                    \
+    X(CompileShader, glCompileShader)                                                              \
+    X(CreateProgram, glCreateProgram)                                                              \
+    X(CreateShader, glCreateShader)                                                                \
+    X(CullFace, glCullFace)                                                                        \
+    X(DeleteBuffers, glDeleteBuffers)                                                              \
+    X(DeleteProgram, glDeleteProgram)                                                              \
+    X(DeleteShader, glDeleteShader)                                                                \
+    X(DeleteTextures, glDeleteTextures)                                                            \
+    X(DeleteVertexArrays, glDeleteVertexArrays)                                                    \
+    X(DepthFunc, glDepthFunc)                                                                      \
+    X(DepthMask, glDepthMask)                                                                      \
+    X(Disable, glDisable)                                                                          \
+    X(DrawArrays, glDrawArrays)                                                                    \
+    X(DrawElements, glDrawElements)                                                                \
+    X(Enable, glEnable)                                                                            \
+    X(EnableVertexAttribArray, glEnableVertexAttribArray)                                          \
+    X(Finish, glFinish)                                                                            \
+    X(FrontFace, glFrontFace)                                                                      \
+    X(GenBuffers, glGenBuffers)                                                                    \
+    X(GenTextures, glGenTextures)                                                                  \
+    X(GenVertexArrays, glGenVertexArrays)                                                          \
+    X(GenerateMipmap, glGenerateMipmap)                                                            \
+    X(GetError, glGetError)                                                                        \
+    X(GetIntegerv, glGetIntegerv)                                                                  \
+    X(GetProgramInfoLog, glGetProgramInfoLog)                                                      \
+    X(GetProgramiv, glGetProgramiv)                                                                \
+    X(GetShaderInfoLog, glGetShaderInfoLog)                                                        \
+    X(GetShaderiv, glGetShaderiv)                                                                  \
+    X(GetString, glGetString)                                                                      \
+    X(GetUniformLocation, glGetUniformLocation)                                                    \
+    X(LinkProgram, glLinkProgram)                                                                  \
+    X(PixelStorei, glPixelStorei)                                                                  \
+    X(PolygonOffset, glPolygonOffset)                                                              \
+    X(ReadBuffer, glReadBuffer)                                                                    \
+    X(ReadPixels, glReadPixels)                                                                    \
+    X(ShaderSource, glShaderSource)                                                                \
+    X(TexImage2D, glTexImage2D)                                                                    \
+    X(TexParameteri, glTexParameteri)                                                              \
+    X(Uniform1f, glUniform1f)                                                                      \
+    X(Uniform1i, glUniform1i)                                                                      \
+    X(Uniform2f, glUniform2f)                                                                      \
+    X(Uniform3f, glUniform3f)                                                                      \
+    X(Uniform4f, glUniform4f)                                                                      \
+    X(UniformMatrix3fv, glUniformMatrix3fv)                                                        \
+    X(UniformMatrix4fv, glUniformMatrix4fv)                                                        \
+    X(UseProgram, glUseProgram)                                                                    \
+    X(VertexAttribPointer, glVertexAttribPointer)                                                  \
+    X(Viewport, glViewport)
+
+/// The GL entry points, fetched from the current context by SDL.
+struct GlFunctions {
+#define CLAWLINE_GL_DECLARE(name, gl) decltype(&::gl) name = nullptr;
+    CLAWLINE_GL_FUNCTIONS(CLAWLINE_GL_DECLARE)
+#undef CLAWLINE_GL_DECLARE
+
+    /// Needs a current context; false (with the first missing name) if any is absent.
+    bool Load(std::string* missing);
+};
+
+/// The loaded functions of the window's context.
+GlFunctions& Gl();
+
+} // namespace clawline

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/core/Vec2.h"
+#include "platform/render/PointerMapping.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace clawline {
+
+class Engine;
+
+struct WindowSettings {
+    std::string Title = "Clawline";
+    /// Window size in points; portrait 9:16 like the phone it stands in for.
+    int Width = 540;
+    int Height = 960;
+    /// Wait for the display's refresh when presenting (the frame limiter covers the rest).
+    bool VSync = true;
+    /// Multisampling; dropped when the display cannot do it.
+    int Samples = 4;
+};
+
+/// The desktop window with its OpenGL 3.3 core context. The left mouse button is the finger:
+/// press, drag and release become pointer events in the engine's input, in screen pixels with
+/// the origin at the bottom-left.
+class Window final {
+public:
+    /// Null with the reason in error when there is no display or no suitable GL.
+    static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string* error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Handles what the window system sent since the last call: pointer events and focus go to
+    /// the engine. False once the window has been asked to close.
+    bool PumpEvents(Engine& engine);
+    /// Shows the frame just drawn.
+    void Present();
+
+    /// Size of the picture in pixels (larger than the window's points on high-DPI displays).
+    int DrawableWidth() const { return _drawableWidth; }
+    int DrawableHeight() const { return _drawableHeight; }
+    bool VSyncOn() const { return _vsync; }
+    int Samples() const { return _samples; }
+    /// "vendor, renderer, version" of the context.
+    const std::string& GlDescription() const { return _glDescription; }
+
+private:
+    Window() = default;
+    void UpdateSizes();
+
+    SDL_Window* _window = nullptr;
+    void* _context = nullptr;
+    PointerMapping _mapping;
+    int _drawableWidth = 0;
+    int _drawableHeight = 0;
+    bool _vsync = false;
+    int _samples = 0;
+    bool _pointerHeld = false;
+    Vec2 _lastPointer;
+    std::string _glDescription;
+};
+
+} // namespace clawline
