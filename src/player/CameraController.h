@@ -2,6 +2,7 @@
 
 #include "game/Singleton.h"
 #include "platform/core/Vec3.h"
+#include "platform/graphics/Camera.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneNode.h"
 
@@ -10,6 +11,8 @@ namespace clawline {
 // Stand-in until the camera lands: the follow settings the boss sequences write.
 class CameraController final : public Singleton<CameraController> {
 public:
+    /// The rendering camera; its node is moved by the boss introduction.
+    Ref<clawline::Camera> Camera;
     /// Node to follow and look at; none disables following.
     Ref<SceneNode> Target;
     float Speed = 1;
