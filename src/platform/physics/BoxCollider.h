@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/physics/Collider.h"
+
+namespace clawline {
+
+/// A box of Size (full edge lengths, in the node's space) centred on Center.
+class BoxCollider final : public Collider {
+public:
+    BoxCollider() = default;
+    explicit BoxCollider(Vec3 size, Vec3 center = {}) : _size(size), _center(center) {}
+
+    Vec3 Size() const { return _size; }
+    void SetSize(Vec3 size);
+    Vec3 Center() const { return _center; }
+    void SetCenter(Vec3 center);
+
+protected:
+    std::unique_ptr<btCollisionShape> MakeShape(Vec3 scale) const override;
+    Vec3 LocalCenter() const override { return _center; }
+
+private:
+    Vec3 _size{1, 1, 1};
+    Vec3 _center{};
+};
+
+} // namespace clawline
