@@ -3,15 +3,19 @@
 #include "platform/engine/Engine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
-#include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "ui/IUIView.h"
 
 namespace clawline {
 
-// Stand-in until the view framework lands: the static reach of a view; opening and closing
-// only run the view's hooks.
-template <typename T> class UIView : public Component {
+class UIController;
+
+/// Base of every view: a component on its own canvas, opened and closed through static calls on
+/// the view class (`UIViewEnd::Open()`). Open means the canvas is enabled; the node stays
+/// active, so a closed view keeps its frames, routines and tweens. Each T has its own statics.
+template <typename T> class UIView : public Component, public IUIView {
 public:
-    /// The view in the loaded scene, or null when the scene has none.
+    /// The view's instance: the cached one, else the first T in the loaded scene (null if none).
     static T* Instance() {
         if (T* cached = _Instance.Get()) return cached;
         if (!Engine::HasCurrent()) return nullptr;
@@ -19,22 +23,45 @@ public:
         _Instance = found;
         return found;
     }
+    /// No guard: opening an open view runs its OnOpen again.
     static void Open() {
         if (T* view = Instance()) view->OpenView();
     }
     static void Close() {
         if (T* view = Instance()) view->CloseView();
     }
+    /// The canvas Open and Close switch (the view's own, once Init has run).
+    static clawline::Canvas* StaticCanvas() { return Canvas.Get(); }
+    static bool IsOpen() {
+        clawline::Canvas* c = Canvas.Get();
+        return c && c->Enabled();
+    }
 
-    void OpenView() { OnOpen(); }
-    void CloseView() { OnClose(); }
+    void Init(UIController& uiController) override {
+        _Instance = static_cast<T*>(this);
+        _UIController = &uiController;
+        _Canvas = GetComponent<clawline::Canvas>();
+        Canvas = _Canvas;
+    }
+    void OpenView() override {
+        if (clawline::Canvas* c = Canvas.Get()) c->SetEnabled(true);
+        OnOpen();
+    }
+    void CloseView() override {
+        OnClose();
+        if (clawline::Canvas* c = Canvas.Get()) c->SetEnabled(false);
+    }
 
 protected:
     virtual void OnOpen() {}
     virtual void OnClose() {}
 
+    Ref<UIController> _UIController;
+    clawline::Canvas* _Canvas = nullptr;
+
 private:
     static inline Ref<T> _Instance;
+    static inline Ref<clawline::Canvas> Canvas;
 };
 
 } // namespace clawline

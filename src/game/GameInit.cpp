@@ -1,0 +1,50 @@
+#include "game/GameInit.h"
+
+#include "game/LocalizationInitializer.h"
+#include "game/PersistentData.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/services/Services.h"
+#include "platform/time/Time.h"
+
+namespace clawline {
+
+void GameInit::OnCreate() {
+    if (Instance) {
+        // Not this one's job any more; it must not count a launch either.
+        _duplicate = true;
+        GetScene().Destroy(Node());
+        return;
+    }
+    Instance = this;
+    Node().MarkSurviveLoad();
+    Time::SetTargetFrameRate(60);
+    PersistentData::Load();
+    if (auto* localization = GetComponent<LocalizationInitializer>()) localization->Init();
+
+    SocialSdk& social = Services::Social();
+    if (social.IsInitialized()) {
+        social.ActivateApp();
+    } else {
+        social.Init([](bool success) {
+            if (success)
+                Services::Social().ActivateApp();
+            else
+                Log::Error("Failed to initialize the social SDK");
+        });
+    }
+}
+
+void GameInit::OnFirstFrame() {
+    if (_duplicate) return;
+    PlayerData& data = *PersistentData::PlayerData;
+    data.LaunchCount += 1;
+    if (data.LaunchCount == 1) OnFirstLaunch();
+    PersistentData::Save();
+}
+
+void GameInit::OnFirstLaunch() {
+    PersistentData::PlayerData->TotalLevel += 1;
+}
+
+} // namespace clawline

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace clawline {
+
+class Scene;
+
+/// The first scene (build index 0): the start-up objects, a title and a progress bar that
+/// follows the background load of the game scene.
+class LoadingSceneBuilder final {
+public:
+    static constexpr const char* SCENE_NAME = "Loading";
+    static void Build(Scene& scene);
+};
+
+} // namespace clawline
