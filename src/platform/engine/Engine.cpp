@@ -17,9 +17,10 @@ Engine::Engine()
 }
 
 Engine::~Engine() {
-    // Tear the scene down while this engine is still current: hooks read Time and stop routines.
-    _scenes.reset();
+    // Tear the scene down while this engine is still current: hooks read Time, stop routines
+    // and unsubscribe from the scene manager.
     _scene.reset();
+    _scenes.reset();
     _tweens.reset();
     _routines.reset();
     g_current = _previous;

@@ -67,7 +67,10 @@ void SceneManager::Update() {
     std::shared_ptr<AsyncOperation> op = _pending.front();
     if (op->_framesLoading < LOAD_FRAMES) {
         ++op->_framesLoading;
-        op->_progress = 0.9f * static_cast<float>(op->_framesLoading) / LOAD_FRAMES;
+        // Exactly 0.9 once loaded: callers compare against it.
+        op->_progress = op->_framesLoading == LOAD_FRAMES
+                            ? 0.9f
+                            : 0.9f * static_cast<float>(op->_framesLoading) / LOAD_FRAMES;
         return;
     }
     if (!op->_allowActivation) return; // loaded and held at 0.9
