@@ -1,11 +1,18 @@
+#include "game/Assets.h"
+#include "game/LevelBuilder.h"
+#include "game/LevelLoader.h"
 #include "game/PersistentData.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/storage/Storage.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace clawline {
 namespace {
@@ -31,8 +38,17 @@ private:
     std::filesystem::path _path;
 };
 
-// One whole-record save, fsync of the file and of the folder included: the frame stall a
-// player sees after every won level.
+/// Median and 99th percentile of per-iteration times, in microseconds, as counters.
+void ReportSpread(benchmark::State& state, std::vector<double>& micros) {
+    if (micros.empty()) return;
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["p99_us"] =
+        micros[static_cast<std::size_t>(0.99 * static_cast<double>(micros.size() - 1))];
+}
+
+// One whole-record save, the file's and the folder's sync included: the stall a player gets after
+// every won level.
 void BM_PersistentDataSave(benchmark::State& state) {
     BenchFolder folder;
     PersistentData::Load();
@@ -40,19 +56,72 @@ void BM_PersistentDataSave(benchmark::State& state) {
     d.UnlockedSkins = {SkinType::Default, SkinType::Magnet, SkinType::Hand, SkinType::Plunger};
     d.LastLogin = "2024-05-01 10:11:12";
     d.InstallTime = "2024-04-01 09:00:00";
+    std::vector<double> micros;
     for (auto _ : state) {
         ++d.TotalLevel;
+        auto start = std::chrono::steady_clock::now();
         PersistentData::Save();
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count());
     }
+    ReportSpread(state, micros);
 }
-BENCHMARK(BM_PersistentDataSave)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ComputeStatistics("p99", [](const std::vector<double>& v) {
-        std::vector<double> s = v;
-        std::sort(s.begin(), s.end());
-        return s[static_cast<std::size_t>(0.99 * (s.size() - 1))];
-    });
+BENCHMARK(BM_PersistentDataSave)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+
+/// The shipped stage with the most levels, with its world.
+struct LargestStage {
+    std::filesystem::path File;
+    std::size_t Index = 0;
+};
+
+LargestStage FindLargestStage() {
+    std::vector<LevelProblem> problems;
+    CatalogueDef catalogue = LevelLoader::LoadCatalogue(Assets::LevelsFolder(), problems);
+    LargestStage best;
+    std::size_t most = 0;
+    for (const WorldDef& world : catalogue.Worlds)
+        for (std::size_t s = 0; s < world.Stages.size(); ++s) {
+            std::size_t things = 0;
+            for (const LevelDef& level : world.Stages[s].Levels)
+                things += 1 + level.Enemies.size() + level.Props.size();
+            if (things > most) {
+                most = things;
+                best = {world.File, s};
+            }
+        }
+    return best;
+}
+
+// From the stage's world file to a stage standing in the scene: read, parse, check, build.
+void BM_BuildLargestStageFromFile(benchmark::State& state) {
+    LargestStage largest = FindLargestStage();
+    if (largest.File.empty()) {
+        state.SkipWithError("no shipped stage found");
+        return;
+    }
+    Engine engine;
+    std::vector<double> micros;
+    std::size_t nodes = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        std::vector<LevelProblem> problems;
+        std::optional<WorldDef> world = LevelLoader::LoadWorld(largest.File, problems);
+        SceneNode& root = LevelBuilder::BuildStage(engine.GetScene(), nullptr,
+                                                   world->Stages[largest.Index], *world);
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count());
+        state.PauseTiming();
+        nodes = engine.GetScene().NodeCount();
+        engine.GetScene().Destroy(root);
+        engine.RunFrames(1);
+        state.ResumeTiming();
+    }
+    state.counters["nodes"] = static_cast<double>(nodes);
+    ReportSpread(state, micros);
+}
+BENCHMARK(BM_BuildLargestStageFromFile)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace clawline

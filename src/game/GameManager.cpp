@@ -1,0 +1,372 @@
+#include "game/GameManager.h"
+
+#include "ads/AdManager.h"
+#include "economy/EffectMgr.h"
+#include "enemies/EnemyController.h"
+#include "enemies/ObjectPooler.h"
+#include "game/GameStateMgr.h"
+#include "game/LevelData.h"
+#include "game/LevelManager.h"
+#include "game/PersistentData.h"
+#include "game/SceneLoader.h"
+#include "game/StageData.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/graphics/RenderSettings.h"
+#include "platform/physics/FixedJoint.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/time/Tween.h"
+#include "platform/time/Wait.h"
+#include "player/CameraController.h"
+#include "player/PlayerController.h"
+#include "player/SkinType.h"
+#include "services/Analytics.h"
+#include "services/CrashReports.h"
+#include "services/InAppReview.h"
+#include "ui/UILevelTracker.h"
+#include "ui/UIViewGame.h"
+#include "ui/UIViewMenu.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+
+namespace clawline {
+
+namespace {
+
+PlayerData& Record() {
+    // The game scene always runs after start-up has loaded the record; a scene built on its own
+    // (tests, tools) gets one here instead of reading an absent record.
+    PersistentData::Load();
+    return *PersistentData::PlayerData;
+}
+
+} // namespace
+
+void GameManager::OnCreate() {
+    PlayerData& data = Record();
+    std::vector<WorldData>& worlds = LevelManager::Instance().Worlds;
+    if (worlds.empty()) {
+        Log::Error("[GameManager] The level catalogue is empty; there is nothing to play");
+        return;
+    }
+    bool worldOk = data.CurrentWorld >= 0 && data.CurrentWorld < static_cast<int>(worlds.size());
+    bool stageOk =
+        worldOk && data.CurrentStage >= 0 &&
+        data.CurrentStage <
+            static_cast<int>(worlds[static_cast<std::size_t>(data.CurrentWorld)].Stages.size());
+    if (!stageOk) {
+        Log::Warning(
+            fmt::format("[GameManager] World {} stage {} is not in the catalogue; starting "
+                        "again at world 0, stage 0, level 0",
+                        data.CurrentWorld, data.CurrentStage));
+        data.CurrentWorld = 0;
+        data.CurrentStage = 0;
+        data.CurrentLevel = 0;
+        PersistentData::Save();
+    }
+    const WorldData& world = worlds[static_cast<std::size_t>(data.CurrentWorld)];
+
+    SceneNode& stageRoot =
+        world.Stages[static_cast<std::size_t>(data.CurrentStage)](GetScene(), nullptr);
+    stageRoot.SetPositionAndRotation(Vec3::Zero(), Quat::Identity());
+    CurrentStage = stageRoot.GetComponent<StageData>();
+    SetWorld(world);
+    if (StageData* stage = CurrentStage.Get())
+        if (EnemyController* boss = stage->Boss.Get()) boss->IsBoss = true;
+    MaxSkins = SKIN_TYPE_COUNT;
+}
+
+void GameManager::SetWorld(const WorldData& world) {
+    RenderSettings::SetSkybox(world.SkyMaterial);
+    RenderSettings::SetFogColor(world.FogColor);
+    if (world.BackgroundObjects) {
+        SceneNode& scenery = world.BackgroundObjects(GetScene(), nullptr);
+        scenery.SetPositionAndRotation(Node().Position(), Quat::Identity());
+    }
+}
+
+int GameManager::LevelCount() const {
+    StageData* stage = CurrentStage.Get();
+    return stage ? stage->LevelCount() : 0;
+}
+
+LevelData* GameManager::LevelAt(int index) const {
+    StageData* stage = CurrentStage.Get();
+    return stage ? stage->Level(index) : nullptr;
+}
+
+void GameManager::SetupLevel(bool snapPlayer) {
+    PlayerData& data = Record();
+    if (PlayerController* player = Player.Get()) player->InTransition = false;
+    EnemiesActivated = false;
+    if (data.CurrentLevel >= LevelCount()) {
+        data.CurrentLevel = 0;
+        PersistentData::Save();
+        SceneLoader::Instance().ReloadScene();
+        return;
+    }
+    if (LevelData* previous = LevelAt(data.CurrentLevel - 1)) {
+        if (SceneNode* exit = previous->Exit.Get()) exit->SetActive(false);
+        previous->ToggleEnemiesActive(false);
+    }
+    LevelData* level = LevelAt(data.CurrentLevel);
+    CurrentLevel = level;
+    if (!level) return;
+    level->ToggleEnemiesActive(true);
+    if (snapPlayer)
+        if (PlayerController* player = Player.Get())
+            if (SceneNode* spawn = level->SpawnPoint.Get())
+                player->Node().SetPosition(spawn->Position());
+}
+
+void GameManager::ActivateEnemies() {
+    if (EnemiesActivated || ShowingBoss) return;
+    EnemiesActivated = true;
+    if (UIViewMenu* menu = UIViewMenu::Instance()) menu->ToggleMenuButtons(false);
+    if (LevelData* level = CurrentLevel.Get())
+        for (const Ref<EnemyController>& enemy : level->Enemies)
+            if (EnemyController* e = enemy.Get()) e->Activate();
+    PlayerController* player = Player.Get();
+    if (player && player->PlayerState == PlayerState::Inactive &&
+        CurrentState == LevelState::Started)
+        ActivatePlayer();
+}
+
+void GameManager::StartLevel(bool showButtons, bool activate) {
+    SetupLevel(false);
+    PlayerData& data = Record();
+    if (data.CurrentLevel > 0 && showButtons)
+        if (UIViewMenu* menu = UIViewMenu::Instance()) menu->ToggleMenuButtons(true);
+    if (activate) ActivatePlayer();
+    _levelString = fmt::format("{}-{}-{}", data.CurrentWorld, data.CurrentStage, data.CurrentLevel);
+    CrashReports::SetUserMetadata("level", _levelString);
+}
+
+void GameManager::ActivatePlayer() {
+    if (PlayerController* player = Player.Get()) {
+        player->StartedExit = false;
+        player->PlayerState = PlayerState::Aiming;
+    }
+    const PlayerData& data = Record();
+    Analytics::LogLevel(Analytics::LevelState::Start, data.TotalLevel, data.LevelAttempt);
+    CurrentState = LevelState::Started;
+}
+
+void GameManager::EndLevel() {
+    PlayerData& data = Record();
+    Analytics::LogLevel(Analytics::LevelState::Complete, data.TotalLevel, data.LevelAttempt);
+    if (PlayerController* player = Player.Get()) data.CurrentHealth = player->Health;
+    data.TotalLevel += 1;
+    data.CurrentLevel += 1;
+    data.LevelAttempt = 0;
+    Kills = 0;
+    if (data.CurrentLevel >= LevelCount())
+        EndStage();
+    else if (!StartNextLevelRoutine.IsRunning())
+        StartNextLevelRoutine = StartRoutine(StartNextLevelDelay());
+    PersistentData::Save();
+    if (UIViewGame* view = UIViewGame::Instance())
+        if (UILevelTracker* tracker = view->UILevelTracker.Get()) tracker->RefreshCells();
+}
+
+void GameManager::CompleteStage() {
+    PlayerData& data = Record();
+    RetryUsed = false;
+    CurrentState = LevelState::Win;
+    data.CurrentHealth = PlayerData::MAX_HEALTH;
+    data.CurrentStage += 1;
+    data.TotalStage += 1;
+    const std::vector<WorldData>& worlds = LevelManager::Instance().Worlds;
+    int stagesInWorld =
+        data.CurrentWorld >= 0 && data.CurrentWorld < static_cast<int>(worlds.size())
+            ? static_cast<int>(worlds[static_cast<std::size_t>(data.CurrentWorld)].Stages.size())
+            : 0;
+    if (data.CurrentStage >= stagesInWorld) {
+        data.CurrentStage = 0;
+        data.CurrentWorld += 1;
+        if (data.CurrentWorld >= static_cast<int>(worlds.size())) data.CurrentWorld = 0;
+    }
+}
+
+void GameManager::EndStage() {
+    if (CurrentState != LevelState::Started) return;
+    CompleteStage();
+    Record().CurrentLevel = 0;
+    PersistentData::Save();
+    GameStateMgr::Instance().SetState(GameStateMgr::EndState);
+}
+
+TimedRoutine GameManager::StartNextLevelDelay() {
+    co_await Wait::Seconds(0.1f);
+    Ref<GameManager> self(this);
+    AdManager::Instance().ShowInterstitial(
+        "NextLevel",
+        [self] {
+            if (GameManager* gm = self.Get()) gm->OnInterstitialShow();
+        },
+        [self] {
+            if (GameManager* gm = self.Get()) gm->OnInterstitialClose();
+        });
+    while (AdShowing)
+        co_await Wait::NextFrame();
+    co_await Wait::Seconds(0.15f);
+    StartLevel(true, false);
+    StartNextLevelRoutine = {};
+}
+
+void GameManager::PlayerLose() {
+    if (CurrentState != LevelState::Started) return;
+    PlayerData& data = Record();
+    data.LevelAttempt += 1;
+    PersistentData::Save();
+    Analytics::LogLevel(Analytics::LevelState::Fail, data.TotalLevel, data.LevelAttempt);
+    CurrentState = LevelState::Lose;
+    GameStateMgr::Instance().SetState(GameStateMgr::EndState);
+}
+
+void GameManager::ResetLevelProgress() {
+    PlayerData& data = Record();
+    RetryUsed = false;
+    data.CurrentHealth = PlayerData::MAX_HEALTH;
+    data.TotalLevel = std::clamp(data.TotalLevel - data.CurrentLevel, 0, data.TotalLevel);
+    data.CurrentLevel = 0;
+    PersistentData::Save();
+}
+
+void GameManager::ResetLevel() {
+    AdManager::Instance().ShowInterstitial("ResetLevel", nullptr, nullptr);
+    PlayerData& data = Record();
+    // The end-of-level view may have shown and cleared the count meanwhile; never below 0.
+    data.CurrentKills = std::max(0, data.CurrentKills - Kills);
+    PersistentData::Save();
+    Analytics::LogLevel(Analytics::LevelState::Restart, data.TotalLevel, data.LevelAttempt);
+    SceneLoader::Instance().ReloadScene();
+    Tween::KillAll();
+}
+
+void GameManager::OnRVSkip() {
+    Ref<GameManager> self(this);
+    AdManager::Instance().ShowRewardedAd(
+        "level_skip",
+        [self] {
+            if (GameManager* gm = self.Get()) gm->OnLevelSkipClaimed();
+        },
+        nullptr);
+}
+
+void GameManager::OnLevelSkipClaimed() {
+    EndSkipLevel();
+    SceneLoader::Instance().ReloadScene();
+    Tween::KillAll();
+}
+
+void GameManager::EndSkipLevel() {
+    PlayerData& data = Record();
+    Analytics::LogLevel(Analytics::LevelState::Skip, data.TotalLevel, data.LevelAttempt);
+    if (PlayerController* player = Player.Get()) data.CurrentHealth = player->Health;
+    data.TotalLevel += 1;
+    data.CurrentLevel += 1;
+    Kills = 0;
+    if (data.CurrentLevel >= LevelCount()) {
+        CompleteStage();
+        data.CurrentLevel = 0;
+    }
+    PersistentData::Save();
+}
+
+void GameManager::EnemyDeath(EnemyController& enemy) {
+    Kills += 1;
+    Record().CurrentKills += 1;
+    if (enemy.IsBoss) StartRoutine(EnemyDeathCamAnimation(Ref<EnemyController>(&enemy)));
+}
+
+TimedRoutine GameManager::EnemyDeathCamAnimation(Ref<EnemyController> boss) {
+    InDeathCam = true;
+    UIViewGame::Close();
+    EffectMgr::Vibrate();
+    CameraController& camera = CameraController::Instance();
+    SceneNode& rig = camera.Node();
+    rig.SetParent(nullptr, true);
+    if (EnemyController* b = boss.Get()) {
+        // The boss hangs on a fixed joint whose body falls with it; without one, follow the boss.
+        SceneNode* target = &b->Node();
+        if (FixedJoint* joint = b->Node().GetComponent<FixedJoint>())
+            if (Rigidbody* body = joint->ConnectedBody()) target = &body->Node();
+        camera.Target = target;
+        Vec3 offset = rig.Position() - b->Node().Position();
+        offset.y += 2;
+        camera.Offset = offset;
+    }
+    camera.Speed = 2.5f;
+    co_await Wait::Seconds(2.5f);
+    EndLevel();
+}
+
+TimedRoutine GameManager::ShowBoss() {
+    ShowingBoss = true;
+    StageData* stage = CurrentStage.Get();
+    if (stage)
+        for (int i = 0; i < stage->LevelCount(); ++i)
+            if (LevelData* level = stage->Level(i)) level->ToggleEnemiesActive(true);
+    CameraController& camera = CameraController::Instance();
+    Ref<SceneNode> rig(&camera.Node());
+    Vec3 remembered = rig->Position();
+
+    EnemyController* boss = stage ? stage->Boss.Get() : nullptr;
+    if (boss) boss->Node().SetActive(true);
+    // One of four taunts, chosen here so the draw stays in the seeded sequence.
+    static constexpr float TAUNTS[] = {0.0f, 0.33f, 0.66f, 1.0f};
+    float taunt = TAUNTS[Random::Range(0, 4)];
+    (void)taunt;
+
+    rig->SetParent(nullptr, true);
+    SceneNode* cameraNode = camera.Camera ? &camera.Camera->Node() : rig.Get();
+    if (boss) cameraNode->SetPosition(boss->Node().Position() + Vec3{0, 4, -6.5f});
+    co_await Wait::Seconds(2.0f);
+    if (SceneNode* r = rig.Get()) Tween::Move(*r, remembered, 1.0f);
+    co_await Wait::Seconds(1.25f);
+
+    ShowingBoss = false;
+    if (Record().TotalLevel == 4) InAppReview::Request();
+    if (SceneNode* r = rig.Get())
+        if (PlayerController* player = Player.Get()) r->SetParent(&player->Node(), true);
+    if (stage)
+        for (int i = 1; i < stage->LevelCount(); ++i)
+            if (LevelData* level = stage->Level(i)) level->ToggleEnemiesActive(false);
+}
+
+bool GameManager::IsExit(const SceneNode& exit) const {
+    LevelData* level =
+        LevelAt(PersistentData::PlayerData ? PersistentData::PlayerData->CurrentLevel : -1);
+    SceneNode* levelExit = level ? level->Exit.Get() : nullptr;
+    return levelExit && exit.Parent() == levelExit;
+}
+
+void GameManager::EnableNextLevel() {
+    if (LevelData* next = LevelAt(Record().CurrentLevel + 1)) next->ToggleEnemiesActive(true);
+}
+
+void GameManager::DisableAllButCurrentLevel() {
+    int current = Record().CurrentLevel;
+    for (int i = 0; i < LevelCount(); ++i)
+        if (i != current)
+            if (LevelData* level = LevelAt(i)) level->ToggleEnemiesActive(false);
+}
+
+bool GameManager::IsBoss(const SceneNode& boss) const {
+    StageData* stage = CurrentStage.Get();
+    EnemyController* b = stage ? stage->Boss.Get() : nullptr;
+    return b && &b->Node() == &boss;
+}
+
+void GameManager::SpawnBomb() {
+    PlayerController* player = Player.Get();
+    if (!player) return;
+    Vec3 offset{Random::Range(-1.0f, 1.0f), 4.0f, Random::Range(3.0f, 4.5f)};
+    if (SceneNode* bomb = ObjectPooler::Instance().SpawnFromPool(
+            "Bomb", player->Node().Position() + offset, Quat::Identity()))
+        bomb->SetLocalScale(Vec3{1.5f, 1.5f, 1.5f});
+}
+
+} // namespace clawline

@@ -1,0 +1,53 @@
+#include "game/scenes/GameSceneBuilder.h"
+
+#include "game/GameManager.h"
+#include "game/GameStateMgr.h"
+#include "game/LevelCatalogue.h"
+#include "game/LevelManager.h"
+#include "game/scenes/ViewsBuilder.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/RenderSettings.h"
+#include "platform/scene/Scene.h"
+#include "player/CameraController.h"
+#include "player/PlayerController.h"
+
+namespace clawline {
+
+void GameSceneBuilder::Build(Scene& scene) {
+    Build(scene, LevelCatalogue::Worlds());
+}
+
+void GameSceneBuilder::Build(Scene& scene, const std::vector<WorldData>& worlds) {
+    BuildPlayfield(scene, worlds);
+    ViewsBuilder::Build(scene);
+    scene.CreateNode("GameStateMgr").AddComponent<GameStateMgr>();
+}
+
+void GameSceneBuilder::BuildPlayfield(Scene& scene, const std::vector<WorldData>& worlds) {
+    SceneNode& levels = scene.CreateNode("LevelManager");
+    levels.AddComponent<LevelManager>().Worlds = worlds;
+
+    // A plain firing point until the claw controller fills it in.
+    SceneNode& player = scene.CreateNode("Player");
+    player.SetTag("Player");
+    PlayerController& claw = player.AddComponent<PlayerController>();
+    scene.CreateNode("Claw", &player);
+
+    SceneNode& rig = scene.CreateNode("CameraRig", &player);
+    rig.SetLocalPosition({0, RIG_UP, -RIG_BACK});
+    rig.SetLocalEulerAngles({RIG_PITCH, 0, 0});
+    rig.SetTag("MainCamera");
+    Camera& camera = rig.AddComponent<Camera>();
+    rig.AddComponent<CameraController>().Camera = &camera;
+
+    // One warm sun from above-front-left; each world dresses sky and fog.
+    RenderSettings::SetSun(DirectionalLight{});
+    RenderSettings::SetFog(true);
+    SceneNode& sun = scene.CreateNode("Sun");
+    sun.LookAt(RenderSettings::Sun().Direction);
+
+    SceneNode& manager = scene.CreateNode("GameManager");
+    manager.AddComponent<GameManager>().Player = &claw;
+}
+
+} // namespace clawline

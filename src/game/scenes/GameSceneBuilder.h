@@ -1,0 +1,33 @@
+#pragma once
+
+#include "game/WorldData.h"
+
+#include <vector>
+
+namespace clawline {
+
+class Scene;
+
+/// The game scene, as a scene editor would lay it out. Loaded again for every stage, retry and
+/// skip.
+class GameSceneBuilder final {
+public:
+    GameSceneBuilder() = delete;
+
+    static constexpr const char* SCENE_NAME = "Game";
+    /// Where the camera rig rides relative to the firing point: behind, above, looking down +z.
+    static constexpr float RIG_BACK = 3.2f;
+    static constexpr float RIG_UP = 1.4f;
+    static constexpr float RIG_PITCH = 12.0f;
+
+    /// The whole scene over the catalogue read from the assets folder.
+    static void Build(Scene& scene);
+    /// The whole scene over a given catalogue: the playfield, the views and the app's state
+    /// machine, which enters the menu on its first frame.
+    static void Build(Scene& scene, const std::vector<WorldData>& worlds);
+    /// What play stands on, without views or state machine: the level catalogue, the game
+    /// manager with its stage, the claw with its camera rig, and the light.
+    static void BuildPlayfield(Scene& scene, const std::vector<WorldData>& worlds);
+};
+
+} // namespace clawline

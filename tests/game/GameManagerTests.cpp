@@ -1,0 +1,453 @@
+#include "GameFixture.h"
+#include "enemies/EnemyController.h"
+#include "game/GameManager.h"
+#include "game/GameStateMgr.h"
+#include "game/LevelCatalogue.h"
+#include "game/LevelData.h"
+#include "game/LevelManager.h"
+#include "game/StageData.h"
+#include "game/scenes/GameSceneBuilder.h"
+#include "platform/core/Log.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/RenderSettings.h"
+#include "player/CameraController.h"
+#include "player/PlayerController.h"
+#include "services/CrashReports.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace clawline::test {
+namespace {
+
+/// A catalogue of the given shape: per world, per stage, the number of levels. Every level has one
+/// walker; the last holds the boss.
+std::vector<WorldData> Catalogue(const std::vector<std::vector<int>>& shape) {
+    CatalogueDef catalogue;
+    for (std::size_t w = 0; w < shape.size(); ++w) {
+        WorldDef world;
+        world.Name = "World " + std::to_string(w);
+        world.Fog = ColorRGBA::FromBytes(10, 20, static_cast<std::uint8_t>(30 + w));
+        PropDef scenery;
+        scenery.Type = PropType::Wall;
+        world.Background.push_back(scenery);
+        for (int levels : shape[w]) {
+            StageDef stage;
+            for (int l = 0; l < levels; ++l) {
+                LevelDef level;
+                level.Origin = {0, 0, 30.0f * static_cast<float>(l)};
+                level.Spawn = {0, 1.5f, 0};
+                level.Exit.Position = {0, 1.75f, 9};
+                EnemyDef walker;
+                walker.Position = {0, 0, 5};
+                level.Enemies.push_back(walker);
+                stage.Levels.push_back(level);
+            }
+            stage.Boss.Kind = EnemyKind::Boss;
+            stage.Boss.Position = {0, 0, 7};
+            world.Stages.push_back(stage);
+        }
+        catalogue.Worlds.push_back(world);
+    }
+    return LevelCatalogue::FromDefs(catalogue);
+}
+
+struct Position {
+    int World = 0;
+    int Stage = 0;
+    int Level = 0;
+};
+
+class GameManagerTest : public GameFixture {
+protected:
+    /// Loads the game scene over a catalogue, with the saved record set up first.
+    GameManager& Load(const std::vector<std::vector<int>>& shape, Position at = {},
+                      const std::function<void(PlayerData&)>& setUp = {}) {
+        GameManager::RetryUsed = false;
+        PersistentData::Load();
+        Record().CurrentWorld = at.World;
+        Record().CurrentStage = at.Stage;
+        Record().CurrentLevel = at.Level;
+        if (setUp) setUp(Record());
+        PersistentData::Save();
+        _worlds = Catalogue(shape);
+        GetEngine().Scenes().Register(GameSceneBuilder::SCENE_NAME, [this](Scene& s) {
+            GameSceneBuilder::BuildPlayfield(s, _worlds);
+        });
+        GetEngine().Scenes().LoadScene(GameSceneBuilder::SCENE_NAME);
+        return GameManager::Instance();
+    }
+    PlayerController& Claw() { return *GameManager::Instance().Player; }
+    StageData& Stage() { return *GameManager::Instance().CurrentStage; }
+    /// What the next process would read.
+    PlayerData Saved() {
+        PlayerData live = Record();
+        PersistentData::ResetForTesting();
+        PersistentData::Load();
+        PlayerData saved = Record();
+        *PersistentData::PlayerData = live;
+        return saved;
+    }
+    bool EnemiesShown(int level) {
+        for (auto& enemy : Stage().Level(level)->Enemies)
+            if (!enemy->Node().ActiveSelf()) return false;
+        return true;
+    }
+    bool EnemiesHidden(int level) {
+        for (auto& enemy : Stage().Level(level)->Enemies)
+            if (enemy->Node().ActiveSelf()) return false;
+        return true;
+    }
+
+    std::vector<WorldData> _worlds;
+};
+
+TEST_F(GameManagerTest, CreationCopiesTheSavedStageAndDressesTheWorld) {
+    GameManager& gm = Load({{2, 3}, {4}}, {0, 1, 0});
+    EXPECT_EQ(gm.CurrentState, LevelState::Waiting);
+    ASSERT_TRUE(gm.CurrentStage);
+    EXPECT_EQ(Stage().LevelCount(), 3);
+    EXPECT_EQ(Stage().Node().Position(), Vec3::Zero());
+    ASSERT_TRUE(Stage().Boss);
+    EXPECT_TRUE(Stage().Boss->IsBoss);
+    EXPECT_EQ(&Stage().Boss->Node().Root(), &Stage().Level(2)->Node().Root());
+    EXPECT_EQ(GameManager::MaxSkins, 14);
+    EXPECT_EQ(RenderSettings::FogColor(), _worlds[0].FogColor);
+    EXPECT_EQ(RenderSettings::Skybox(), _worlds[0].SkyMaterial);
+    SceneNode* background = GetScene().FindByName("Background");
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->Position(), gm.Node().Position());
+    for (int level = 0; level < 3; ++level)
+        EXPECT_TRUE(EnemiesHidden(level)) << level;
+}
+
+struct MissingPosition {
+    const char* Name;
+    Position Saved;
+};
+
+class MissingPositionTest : public GameManagerTest,
+                            public ::testing::WithParamInterface<MissingPosition> {};
+
+TEST_P(MissingPositionTest, StartsAgainAtTheFirstLevelOfTheFirstWorld) {
+    GameManager& gm =
+        Load({{2, 2}, {3}}, GetParam().Saved, [](PlayerData& d) { d.TotalLevel = 9; });
+    EXPECT_EQ(Log::Console().CountStartingWith(LogType::Warning, "[GameManager] World "), 1);
+    ASSERT_TRUE(gm.CurrentStage);
+    EXPECT_EQ(Stage().LevelCount(), 2);
+    PlayerData saved = Saved();
+    EXPECT_EQ(saved.CurrentWorld, 0);
+    EXPECT_EQ(saved.CurrentStage, 0);
+    EXPECT_EQ(saved.CurrentLevel, 0);
+    EXPECT_EQ(saved.TotalLevel, 9) << "the running counters are the player's";
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, MissingPositionTest,
+                         ::testing::Values(MissingPosition{"WorldGone", {2, 0, 1}},
+                                           MissingPosition{"StageGone", {1, 1, 0}},
+                                           MissingPosition{"NegativeWorld", {-1, 0, 0}}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(GameManagerTest, ALevelOutsideTheStageGoesBackToTheFirstAndSaves) {
+    GameManager& gm = Load({{3}}, {0, 0, 7});
+    gm.SetupLevel(true);
+    EXPECT_FALSE(gm.CurrentLevel);
+    EXPECT_EQ(Saved().CurrentLevel, 0);
+}
+
+TEST_F(GameManagerTest, SetupShowsTheLevelHidesThePreviousAndSnapsTheClaw) {
+    GameManager& gm = Load({{4}}, {0, 0, 2});
+    Claw().InTransition = true;
+    gm.SetupLevel(true);
+    EXPECT_EQ(gm.CurrentLevel.Get(), Stage().Level(2));
+    EXPECT_FALSE(Claw().InTransition);
+    EXPECT_TRUE(EnemiesShown(2));
+    EXPECT_TRUE(EnemiesHidden(1));
+    EXPECT_FALSE(Stage().Level(1)->Exit->ActiveSelf());
+    EXPECT_EQ(Claw().Node().Position(), Stage().Level(2)->SpawnPoint->Position());
+}
+
+struct PositionMove {
+    const char* Name;
+    std::vector<std::vector<int>> Shape;
+    Position From;
+    std::function<void(PlayerData&)> Before;
+    int Health; ///< the claw's health when the event happens
+    std::function<void(GameManager&)> Event;
+    Position To;
+    int TotalLevel, TotalStage, LevelAttempt, CurrentHealth;
+    /// A retry used earlier in the stage is still counted.
+    bool RetryStillUsed;
+};
+
+void SetCounters(PlayerData& d, int total, int stages, int attempt) {
+    d.TotalLevel = total;
+    d.TotalStage = stages;
+    d.LevelAttempt = attempt;
+}
+
+void Win(GameManager& gm) {
+    gm.StartLevel(false, true);
+    gm.EndLevel();
+}
+void Skip(GameManager& gm) {
+    gm.StartLevel(false, true);
+    gm.EndSkipLevel();
+}
+void Lose(GameManager& gm) {
+    gm.StartLevel(false, true);
+    gm.PlayerLose();
+}
+void LoseAndContinue(GameManager& gm) {
+    Lose(gm);
+    gm.ResetLevelProgress();
+}
+
+std::vector<PositionMove> PositionMoves() {
+    auto counters = [](int total, int stages, int attempt) {
+        return [=](PlayerData& d) { SetCounters(d, total, stages, attempt); };
+    };
+    // clang-format off
+    //        name                       catalogue      from       counters           hp  event            to         tot stg att hp retry
+    return {
+        {"WonNotLast",               {{5}},         {0, 0, 2}, counters(7, 1, 2),  2, Win,             {0, 0, 3},  8,  1, 0, 2, true},
+        {"WonLastStageNext",         {{3, 3}},      {0, 0, 2}, counters(7, 1, 1),  1, Win,             {0, 1, 0},  8,  2, 0, 3, false},
+        {"WonLastWorldNext",         {{2}, {2}},    {0, 0, 1}, counters(4, 1, 0),  2, Win,             {1, 0, 0},  5,  2, 0, 3, false},
+        {"WonLastOfAll",             {{2}, {1, 2}}, {1, 1, 1}, counters(30, 9, 0), 3, Win,             {0, 0, 0}, 31, 10, 0, 3, false},
+        {"SkippedNotLast",           {{4}},         {0, 0, 1}, counters(7, 1, 2),  2, Skip,            {0, 0, 2},  8,  1, 2, 2, true},
+        {"SkippedLast",              {{3, 3}},      {0, 1, 2}, counters(7, 1, 2),  1, Skip,            {0, 0, 0},  8,  2, 2, 3, false},
+        {"Lost",                     {{5}},         {0, 0, 3}, counters(12, 2, 1), 1, Lose,            {0, 0, 3}, 12,  2, 2, 3, true},
+        {"ContinuedAfterLoss",       {{5}},         {0, 0, 3}, counters(12, 2, 0), 1, LoseAndContinue, {0, 0, 0},  9,  2, 1, 3, false},
+        {"ContinuedNeverBelowZero",  {{5}},         {0, 0, 3}, counters(1, 0, 0),  1, LoseAndContinue, {0, 0, 0},  0,  0, 1, 3, false},
+    };
+    // clang-format on
+}
+
+class SavedPositionTest : public GameManagerTest,
+                          public ::testing::WithParamInterface<PositionMove> {};
+
+TEST_P(SavedPositionTest, MovesAsTheTableSays) {
+    const PositionMove& m = GetParam();
+    GameManager& gm = Load(m.Shape, m.From, [&](PlayerData& d) {
+        m.Before(d);
+        d.CurrentHealth = 3;
+    });
+    Claw().Health = m.Health;
+    GameManager::RetryUsed = true;
+    m.Event(gm);
+    EXPECT_EQ(GameManager::RetryUsed, m.RetryStillUsed);
+    PlayerData saved = Saved();
+    EXPECT_EQ(saved.CurrentWorld, m.To.World);
+    EXPECT_EQ(saved.CurrentStage, m.To.Stage);
+    EXPECT_EQ(saved.CurrentLevel, m.To.Level);
+    EXPECT_EQ(saved.TotalLevel, m.TotalLevel);
+    EXPECT_EQ(saved.TotalStage, m.TotalStage);
+    EXPECT_EQ(saved.LevelAttempt, m.LevelAttempt);
+    EXPECT_EQ(saved.CurrentHealth, m.CurrentHealth);
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, SavedPositionTest, ::testing::ValuesIn(PositionMoves()),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(GameManagerTest, TheNextLevelIsSetUpAQuarterSecondAfterAWin) {
+    GameManager& gm = Load({{5}}, {0, 0, 2});
+    Claw().Health = 2;
+    gm.StartLevel(false, true);
+    gm.EndLevel();
+    EXPECT_TRUE(gm.StartNextLevelRoutine.IsRunning());
+    Step(12); // 0.2 s
+    EXPECT_EQ(gm.CurrentLevel.Get(), Stage().Level(2));
+    Step(6); // 0.3 s
+    EXPECT_EQ(gm.CurrentLevel.Get(), Stage().Level(3));
+    EXPECT_TRUE(EnemiesShown(3));
+    EXPECT_EQ(Record().CurrentHealth, 2);
+    EXPECT_FALSE(gm.StartNextLevelRoutine.IsRunning());
+    EXPECT_EQ(gm.CurrentState, LevelState::Started);
+    EXPECT_EQ(CrashReports::UserMetadata("level"), "0-0-3");
+}
+
+TEST_F(GameManagerTest, AnInterstitialOnScreenHoldsTheNextLevelBack) {
+    GameManager& gm = Load({{5}}, {0, 0, 0});
+    gm.StartLevel(false, true);
+    gm.EndLevel();
+    // The ad manager raises the flag inside the request when it shows an ad; raising it just before
+    // the request is due stands for that.
+    Step(3);
+    gm.OnInterstitialShow();
+    Step(120);
+    EXPECT_EQ(gm.CurrentLevel.Get(), Stage().Level(0));
+    gm.OnInterstitialClose();
+    Step(6);
+    EXPECT_EQ(gm.CurrentLevel.Get(), Stage().Level(0));
+    Step(6);
+    EXPECT_EQ(gm.CurrentLevel.Get(), Stage().Level(1));
+}
+
+TEST_F(GameManagerTest, TwoQuickWinsStartOneNextLevelRoutine) {
+    GameManager& gm = Load({{5}}, {0, 0, 0});
+    gm.StartLevel(false, true);
+    gm.EndLevel();
+    RoutineHandle first = gm.StartNextLevelRoutine;
+    gm.EndLevel();
+    EXPECT_EQ(gm.StartNextLevelRoutine, first);
+    EXPECT_EQ(Record().CurrentLevel, 2);
+    Step(30);
+    EXPECT_EQ(gm.CurrentLevel.Get(), Stage().Level(2));
+}
+
+TEST_F(GameManagerTest, ASecondLossOrALossAfterTheStageEndsIsIgnored) {
+    GameManager& gm = Load({{2, 2}}, {0, 0, 1});
+    gm.StartLevel(false, true);
+    gm.PlayerLose();
+    gm.PlayerLose();
+    EXPECT_EQ(Saved().LevelAttempt, 1);
+    EXPECT_EQ(gm.CurrentState, LevelState::Lose);
+    gm.EndStage();
+    EXPECT_EQ(Saved().TotalStage, 0) << "a lost run cannot complete the stage";
+
+    Relaunch();
+    GameManager& next = Load({{2, 2}}, {0, 0, 1});
+    next.StartLevel(false, true);
+    next.EndLevel();
+    EXPECT_EQ(next.CurrentState, LevelState::Win);
+    int attempts = Saved().LevelAttempt;
+    next.PlayerLose();
+    next.EndStage();
+    EXPECT_EQ(Saved().LevelAttempt, attempts);
+    EXPECT_EQ(Saved().TotalStage, 1);
+    EXPECT_EQ(next.CurrentState, LevelState::Win);
+}
+
+TEST_F(GameManagerTest, LosingAndWinningTheStageAskForTheEndState) {
+    GameManager& gm = Load({{2}}, {0, 0, 0});
+    gm.StartLevel(false, true);
+    gm.PlayerLose();
+    Step(3);
+    EXPECT_EQ(GameStateMgr::Instance().CurrentState, &GameStateMgr::EndState);
+}
+
+TEST_F(GameManagerTest, EnemiesActivateOnceAndStartTheClawOnlyAfterPlayHasStarted) {
+    GameManager& gm = Load({{3}}, {0, 0, 0});
+    gm.SetupLevel(true);
+    gm.ActivateEnemies();
+    EXPECT_TRUE(gm.EnemiesActivated);
+    EXPECT_EQ(Claw().PlayerState, PlayerState::Inactive) << "the menu's touch does not start play";
+
+    gm.StartLevel(false, true);
+    // Between levels the claw waits inactive; the first drag of the next level starts it.
+    Claw().PlayerState = PlayerState::Inactive;
+    gm.ActivateEnemies();
+    EXPECT_EQ(Claw().PlayerState, PlayerState::Aiming);
+}
+
+TEST_F(GameManagerTest, TheBossIntroductionShowsTheBossThenHandsTheCameraBack) {
+    GameManager& gm = Load({{3}}, {0, 0, 0});
+    gm.SetupLevel(true);
+    CameraController& camera = CameraController::Instance();
+    Vec3 before = camera.Node().Position();
+    gm.StartRoutine(gm.ShowBoss());
+    EXPECT_TRUE(gm.ShowingBoss);
+    EXPECT_EQ(camera.Node().Parent(), nullptr);
+    Vec3 expected = Stage().Boss->Node().Position() + Vec3{0, 4, -6.5f};
+    EXPECT_LT(Vec3::Distance(camera.Node().Position(), expected), 1e-4f);
+    for (int level = 0; level < 3; ++level)
+        EXPECT_TRUE(EnemiesShown(level));
+
+    gm.ActivateEnemies();
+    EXPECT_FALSE(gm.EnemiesActivated) << "a drag during the introduction does nothing";
+
+    Step(60 * 3 + 20); // 3.25 s and a little
+    EXPECT_FALSE(gm.ShowingBoss);
+    EXPECT_EQ(camera.Node().Parent(), &Claw().Node());
+    EXPECT_LT(Vec3::Distance(camera.Node().Position(), before), 1e-3f);
+    EXPECT_TRUE(EnemiesShown(0));
+    EXPECT_TRUE(EnemiesHidden(1));
+    EXPECT_TRUE(EnemiesHidden(2));
+}
+
+TEST_F(GameManagerTest, TheBossDeathRunsTheDeathCameraAndCompletesTheStage) {
+    GameManager& gm = Load({{2, 2}}, {0, 0, 1});
+    gm.StartLevel(false, true);
+    EnemyController& boss = *Stage().Boss;
+    gm.EnemyDeath(boss);
+    EXPECT_TRUE(gm.InDeathCam);
+    EXPECT_EQ(gm.Kills, 1);
+    EXPECT_EQ(Record().CurrentKills, 1);
+    CameraController& camera = CameraController::Instance();
+    EXPECT_EQ(camera.Target.Get(), &boss.Node());
+    EXPECT_EQ(camera.Speed, 2.5f);
+    Step(140);
+    EXPECT_EQ(gm.CurrentState, LevelState::Started);
+    Step(20);
+    EXPECT_EQ(gm.CurrentState, LevelState::Win);
+    EXPECT_EQ(Saved().CurrentStage, 1);
+    EXPECT_TRUE(gm.InDeathCam);
+}
+
+TEST_F(GameManagerTest, ExitsNextLevelsAndOtherLevelsEnemies) {
+    GameManager& gm = Load({{3}}, {0, 0, 1});
+    gm.SetupLevel(true);
+    SceneNode& currentPull = *Stage().Level(1)->Exit->Find("Pull");
+    SceneNode& otherPull = *Stage().Level(2)->Exit->Find("Pull");
+    EXPECT_TRUE(gm.IsExit(currentPull));
+    EXPECT_FALSE(gm.IsExit(otherPull));
+    EXPECT_FALSE(gm.IsExit(*Stage().Level(1)->Exit));
+    EXPECT_TRUE(gm.IsBoss(Stage().Boss->Node()));
+    EXPECT_FALSE(gm.IsBoss(Stage().Level(1)->Enemies[0]->Node()));
+
+    gm.EnableNextLevel();
+    EXPECT_TRUE(EnemiesShown(2));
+    Stage().Level(0)->ToggleEnemiesActive(true);
+    gm.DisableAllButCurrentLevel();
+    EXPECT_TRUE(EnemiesHidden(0));
+    EXPECT_TRUE(EnemiesShown(1));
+    EXPECT_TRUE(EnemiesHidden(2));
+}
+
+TEST_F(GameManagerTest, RestartingTakesThisLevelsKillsBack) {
+    GameManager& gm = Load({{3}}, {0, 0, 1}, [](PlayerData& d) { d.CurrentKills = 5; });
+    gm.StartLevel(false, true);
+    gm.EnemyDeath(*Stage().Level(1)->Enemies[0]);
+    gm.EnemyDeath(*Stage().Level(1)->Enemies[0]);
+    EXPECT_EQ(Record().CurrentKills, 7);
+    gm.ResetLevel();
+    PlayerData saved = Saved();
+    EXPECT_EQ(saved.CurrentKills, 5);
+    EXPECT_EQ(saved.CurrentLevel, 1);
+}
+
+} // namespace
+} // namespace clawline::test
+
+namespace clawline::test {
+namespace {
+
+using GameSceneTest = GameFixture;
+
+TEST_F(GameSceneTest, TheShippedGameSceneIntroducesTheBossAndATouchStartsPlay) {
+    PersistentData::Load();
+    Record().TotalLevel = 1;
+    GetEngine().Scenes().Register(GameSceneBuilder::SCENE_NAME,
+                                  [](Scene& s) { GameSceneBuilder::Build(s); });
+    GetEngine().Scenes().LoadScene(GameSceneBuilder::SCENE_NAME);
+    GameManager& gm = GameManager::Instance();
+    ASSERT_TRUE(gm.CurrentStage);
+    Step(2);
+    EXPECT_TRUE(gm.ShowingBoss);
+    Step(60 * 4);
+    EXPECT_FALSE(gm.ShowingBoss);
+    EXPECT_EQ(gm.CurrentState, LevelState::Waiting);
+    EXPECT_EQ(gm.Player->Node().Position(), gm.CurrentStage->Level(0)->SpawnPoint->Position());
+
+    PointerDown(270, 300);
+    Step(20);
+    EXPECT_EQ(GameStateMgr::Instance().CurrentState, &GameStateMgr::GameState);
+    EXPECT_EQ(gm.CurrentState, LevelState::Started);
+    EXPECT_EQ(gm.Player->PlayerState, PlayerState::Aiming);
+    EXPECT_EQ(Log::Console().CountStartingWith(LogType::Error, ""), 0);
+}
+
+} // namespace
+} // namespace clawline::test

@@ -1,0 +1,176 @@
+#include "GameFixture.h"
+#include "enemies/EnemyController.h"
+#include "game/Assets.h"
+#include "game/LevelBuilder.h"
+#include "game/LevelCatalogue.h"
+#include "game/LevelData.h"
+#include "game/LevelLoader.h"
+#include "game/LoopDisable.h"
+#include "game/ObjectSwap.h"
+#include "game/StageData.h"
+#include "game/ValidateLevels.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace clawline::test {
+namespace {
+
+/// The catalogue read from a folder of the test's own; the shipped one again afterwards.
+class CatalogueTest : public GameFixture {
+protected:
+    CatalogueTest() : _levels(DataFolder() / "assets" / "levels") {
+        std::filesystem::create_directories(_levels);
+        Assets::SetOverride(DataFolder() / "assets");
+        LevelCatalogue::Reload();
+    }
+    ~CatalogueTest() override {
+        Assets::SetOverride({});
+        LevelCatalogue::Reload();
+    }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(_levels / name) << text;
+    }
+    void CopyShipped(const std::string& name) {
+        Assets::SetOverride({});
+        std::filesystem::copy_file(Assets::LevelsFolder() / name, _levels / name);
+        Assets::SetOverride(DataFolder() / "assets");
+    }
+    std::filesystem::path _levels;
+};
+
+TEST_F(CatalogueTest, WithNoPlayableWorldTheBuiltInStagePlays) {
+    Write("catalogue.json", R"({"Worlds": ["gone.json"]})");
+    const std::vector<WorldData>& worlds = LevelCatalogue::Worlds();
+    ASSERT_EQ(worlds.size(), 1u);
+    ASSERT_EQ(worlds[0].Stages.size(), 1u);
+    EXPECT_EQ(Log::Console().CountStartingWith(LogType::Error, "[Levels] "), 2);
+    SceneNode& root = worlds[0].Stages[0](GetScene(), nullptr);
+    EXPECT_GE(root.GetComponent<StageData>()->LevelCount(), 2);
+}
+
+TEST_F(CatalogueTest, TheBuiltInStagePassesTheStageChecks) {
+    WorldDef world = LevelCatalogue::BuiltInWorld();
+    for (const StageDef& stage : world.Stages) {
+        std::optional<LevelProblem> problem =
+            LevelLoader::CheckStage(stage, "built-in", "/Stages/0");
+        EXPECT_FALSE(problem) << problem->ToString();
+    }
+}
+
+TEST_F(CatalogueTest, ABadWorldIsLeftOutLoggedOnceAndTheOthersPlay) {
+    CopyShipped("yard.json");
+    Write("broken.json", R"({"Stages": [{"Levels": "many"}]})");
+    Write("catalogue.json", R"({"Worlds": ["broken.json", "yard.json"]})");
+    EXPECT_EQ(LevelCatalogue::Worlds().size(), 1u);
+    EXPECT_EQ(LevelCatalogue::Worlds().size(), 1u) << "read once";
+    ASSERT_EQ(Log::Console().CountStartingWith(LogType::Error, "[Levels] "), 2);
+    std::string expected = "[Levels] " + (_levels / "broken.json").string() + ": /Stages/0/Levels:";
+    EXPECT_EQ(Log::Console().CountStartingWith(LogType::Error, expected), 1);
+}
+
+TEST_F(CatalogueTest, ValidationPrintsEveryProblemAndFailsOnAny) {
+    CopyShipped("yard.json");
+    CopyShipped("rooftops.json");
+    CopyShipped("catalogue.json");
+    std::ostringstream good;
+    EXPECT_TRUE(ValidateLevels(good));
+    EXPECT_NE(good.str().find("2 worlds, 4 stages"), std::string::npos) << good.str();
+    EXPECT_NE(good.str().find("0 problems"), std::string::npos);
+
+    Write("catalogue.json", R"({"Worlds": ["yard.json", "rooftops.json", "gone.json"]})");
+    std::ostringstream bad;
+    EXPECT_FALSE(ValidateLevels(bad));
+    EXPECT_NE(bad.str().find((_levels / "gone.json").string() + ": /: "), std::string::npos)
+        << bad.str();
+}
+
+using LevelBuilderTest = GameFixture;
+
+TEST_F(LevelBuilderTest, AStageStandsAsTheFileSaysWithTagsShapesAndGroups) {
+    Assets::SetOverride({});
+    std::vector<LevelProblem> problems;
+    std::optional<WorldDef> world =
+        LevelLoader::LoadWorld(Assets::LevelsFolder() / "yard.json", problems);
+    ASSERT_TRUE(world);
+    const StageDef& def = world->Stages[1];
+    SceneNode& root = LevelBuilder::BuildStage(GetScene(), nullptr, def, *world);
+    StageData& stage = *root.GetComponent<StageData>();
+    ASSERT_EQ(stage.LevelCount(), static_cast<int>(def.Levels.size()));
+
+    for (int i = 0; i < stage.LevelCount(); ++i) {
+        LevelData& level = *stage.Level(i);
+        const LevelDef& levelDef = def.Levels[static_cast<std::size_t>(i)];
+        EXPECT_EQ(level.Node().Position(), levelDef.Origin);
+        EXPECT_EQ(level.SpawnPoint->Position(), levelDef.Origin + levelDef.Spawn);
+        SceneNode& exit = *level.Exit;
+        EXPECT_TRUE(exit.CompareTag("Exit"));
+        ASSERT_NE(exit.GetComponent<Collider>(), nullptr);
+        EXPECT_TRUE(exit.GetComponent<Collider>()->IsTrigger()) << "the claw passes the doorway";
+        SceneNode* pull = exit.Find("Pull");
+        ASSERT_NE(pull, nullptr);
+        EXPECT_TRUE(pull->CompareTag("Pull"));
+        EXPECT_EQ(pull->Parent(), &exit);
+        std::size_t enemies = levelDef.Enemies.size() + (i + 1 == stage.LevelCount() ? 1 : 0);
+        EXPECT_EQ(level.Enemies.size(), enemies) << "level " << i;
+        for (auto& enemy : level.Enemies) {
+            EXPECT_TRUE(enemy->Node().CompareTag("Grab"));
+            EXPECT_EQ(enemy->Node().Layer(), LevelBuilder::THROWN_LAYER);
+            EXPECT_NE(enemy->Node().GetComponent<Rigidbody>(), nullptr);
+        }
+    }
+    // The boss of this stage wears a crown, and rocket enemies carry their launcher.
+    EXPECT_NE(stage.Boss->Node().Find("Crown"), nullptr);
+    EXPECT_EQ(stage.Boss->MaxHealth, def.Boss.MaxHealth);
+    EXPECT_NE(stage.Level(0)->Node().Find("Rocketeer/RocketLauncher"), nullptr);
+
+    // Groups: the loop-disabled crate and the three alternatives of the swap.
+    EXPECT_EQ(
+        stage.Level(0)->Node().Find("LoopDisable")->GetComponent<LoopDisable>()->LevelToDisable, 6);
+    SceneNode* alternatives = stage.Level(1)->Node().Find("ObjectSwap/Alternatives");
+    ASSERT_NE(alternatives, nullptr);
+    ASSERT_EQ(alternatives->ChildCount(), 3u);
+    EXPECT_TRUE(alternatives->Child(0).ActiveSelf());
+    EXPECT_FALSE(alternatives->Child(1).ActiveSelf());
+
+    // A shattering box: its pieces, then its burst last.
+    SceneNode* box = stage.Level(0)->Node().Find("Box");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->ChildCount(), 4u);
+    EXPECT_EQ(box->Child(3).Name(), "Particles");
+    EXPECT_TRUE(box->GetComponent<Collider>()->IsTrigger());
+}
+
+TEST_F(LevelBuilderTest, EveryShippedStageBuildsAndComesApartCleanly) {
+    Assets::SetOverride({});
+    LevelCatalogue::Reload();
+    std::uint32_t before = Object::LiveCount();
+    for (const WorldData& world : LevelCatalogue::Worlds()) {
+        if (world.BackgroundObjects)
+            GetScene().Destroy(world.BackgroundObjects(GetScene(), nullptr));
+        for (const NodeTemplate& make : world.Stages) {
+            SceneNode& root = make(GetScene(), nullptr);
+            StageData* stage = root.GetComponent<StageData>();
+            ASSERT_NE(stage, nullptr);
+            EXPECT_TRUE(stage->Boss);
+            for (int i = 0; i < stage->LevelCount(); ++i) {
+                LevelData& level = *stage->Level(i);
+                ASSERT_TRUE(level.SpawnPoint && level.Exit);
+                EXPECT_TRUE(level.Exit->CompareTag("Exit"));
+                EXPECT_TRUE(level.Exit->Find("Pull")->CompareTag("Pull"));
+            }
+            GetScene().Destroy(root);
+        }
+        Step();
+    }
+    EXPECT_EQ(Log::Console().CountStartingWith(LogType::Error, ""), 0);
+    EXPECT_EQ(Object::LiveCount(), before);
+}
+
+} // namespace
+} // namespace clawline::test
