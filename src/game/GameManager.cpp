@@ -66,6 +66,10 @@ void GameManager::OnCreate() {
         PersistentData::Save();
     }
     const WorldData& world = worlds[static_cast<std::size_t>(data.CurrentWorld)];
+    if (world.Stages.empty()) {
+        Log::Error("[GameManager] The first world has no stage; there is nothing to play");
+        return;
+    }
 
     SceneNode& stageRoot =
         world.Stages[static_cast<std::size_t>(data.CurrentStage)](GetScene(), nullptr);
