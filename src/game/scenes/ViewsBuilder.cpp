@@ -1,6 +1,7 @@
 #include "game/scenes/ViewsBuilder.h"
 
 #include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
@@ -79,6 +80,15 @@ SceneNode& ViewsBuilder::Build(Scene& scene) {
     Text& startText = AddLabel(menu.Node(), "StartText", "TAP TO PLAY", 96);
     startText.Node().SetActive(false);
     menu.StartText = startText.Node();
+    // The shop button, bottom right, so the menu already has a button to press.
+    RectTransform& shop = RectTransform::Create(menu.Node(), "ShopButton");
+    shop.Set({1, 0}, {1, 0}, {1, 0}, {-60, 320}, {260, 200});
+    Image& shopImage = shop.Node().AddComponent<Image>();
+    shopImage.SetSprite(SpriteLibrary::Get(SpriteLibrary::ROUNDED_PANEL));
+    shopImage.Type = ImageType::Sliced;
+    shopImage.Color = {0.27f, 0.80f, 0.32f, 1.0f};
+    AddLabel(shop.Node(), "Caption", "SHOP", 56);
+    shop.Node().AddComponent<Button>().OnClick.Add([] { UIViewShop::Open(); });
     AddView<UIViewEnd>(root, "UIViewEnd", 20, false, {0.1f, 0.3f}, {0.9f, 0.7f}, "STAGE END");
     AddView<UIViewRetry>(root, "UIViewRetry", 21, false, {0.1f, 0.3f}, {0.9f, 0.7f}, "RETRY?");
     AddView<UIViewSuperRv>(root, "UIViewSuperRv", 22, false, {0.1f, 0.3f}, {0.9f, 0.7f},

@@ -1,0 +1,112 @@
+#include "game/GameFixture.h"
+#include "game/GameManager.h"
+#include "game/GameStateMgr.h"
+#include "game/scenes/GameSceneBuilder.h"
+#include "game/scenes/LoadingSceneBuilder.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/services/Services.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIScreen.h"
+#include "ui/UIViewEnd.h"
+#include "ui/UIViewMenu.h"
+#include "ui/UIViewRetry.h"
+#include "ui/UIViewShop.h"
+
+#include <gtest/gtest.h>
+
+namespace clawline {
+namespace {
+
+/// The real start-up: the loading scene, then the shipped game scene, as the program runs them.
+class AppFlowTest : public test::GameFixture {
+protected:
+    AppFlowTest() : _physics(GetEngine()) {
+        Services::Reset();
+        GameManager::RetryUsed = false;
+        UIScreen::SetSize(1080, 1920);
+        SceneManager& scenes = GetEngine().Scenes();
+        scenes.Register(LoadingSceneBuilder::SCENE_NAME, LoadingSceneBuilder::Build);
+        scenes.Register(GameSceneBuilder::SCENE_NAME,
+                        [](Scene& scene) { GameSceneBuilder::Build(scene); });
+        scenes.LoadScene(0);
+    }
+    ~AppFlowTest() override {
+        GameManager::RetryUsed = false;
+        Services::Reset();
+    }
+
+    GameStateMgr* States() { return GetScene().FindComponent<GameStateMgr>(); }
+    bool In(State& state) {
+        GameStateMgr* m = States();
+        return m && m->CurrentState == &state && !m->InTransition();
+    }
+    bool RunUntilIn(State& state, int maxFrames = 1200) {
+        return GetEngine().RunUntil([&] { return In(state); }, maxFrames);
+    }
+    /// A press held for a few frames at screen (x, y), then released.
+    void Tap(float x, float y, int heldFrames = 3) {
+        PointerDown(x, y);
+        Step(heldFrames);
+        PointerUp(x, y);
+        Step();
+    }
+
+private:
+    PhysicsWorld _physics;
+};
+
+TEST_F(AppFlowTest, FromProcessStartToPlayingThroughTheRealScenes) {
+    ASSERT_TRUE(RunUntilIn(GameStateMgr::MenuState));
+    EXPECT_EQ(GetEngine().Scenes().ActiveSceneName(), "Game");
+    EXPECT_EQ(Record().LaunchCount, 1);
+    EXPECT_TRUE(UIViewMenu::IsOpen());
+    EXPECT_EQ(GameManager::Instance().CurrentState, LevelState::Waiting);
+
+    Tap(540, 1100);
+    ASSERT_TRUE(RunUntilIn(GameStateMgr::GameState, 60));
+    Step(10); // the game state starts the level 0.1 s after it is entered
+    EXPECT_EQ(GameManager::Instance().CurrentState, LevelState::Started);
+    EXPECT_FALSE(UIViewMenu::IsOpen());
+}
+
+TEST_F(AppFlowTest, APressDuringTheBossIntroductionDoesNothing) {
+    ASSERT_EQ(Record().CurrentLevel, 0) << "a stage's first level shows its boss first";
+    GetEngine().RunUntil([&] { return States() && States()->InTransition(); }, 600);
+    Step(30); // well inside the 3.25 s introduction
+    ASSERT_TRUE(States()->InTransition());
+    Tap(540, 1100);
+    ASSERT_TRUE(RunUntilIn(GameStateMgr::MenuState));
+    Step(30);
+    EXPECT_TRUE(In(GameStateMgr::MenuState)) << "the press was spent during the introduction";
+}
+
+TEST_F(AppFlowTest, APressOnAMenuButtonDoesNotStartTheLevel) {
+    ASSERT_TRUE(RunUntilIn(GameStateMgr::MenuState));
+    SceneNode* shop = GetScene().FindNode("UI/UIViewMenu/ShopButton");
+    ASSERT_NE(shop, nullptr);
+    auto corners = RectTransform::Of(*shop).WorldCorners();
+    Vec2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    Tap(centre.x, centre.y);
+    Step(30);
+    EXPECT_TRUE(In(GameStateMgr::MenuState));
+    EXPECT_TRUE(UIViewShop::IsOpen()) << "the press went to the button";
+}
+
+TEST_F(AppFlowTest, LosingOpensTheRetryOfferOnceThenTheEndView) {
+    for (bool retryUsed : {false, true}) {
+        SCOPED_TRACE(retryUsed ? "retry used" : "retry not used");
+        GameManager::RetryUsed = retryUsed;
+        ASSERT_TRUE(RunUntilIn(GameStateMgr::MenuState));
+        Tap(540, 1100);
+        ASSERT_TRUE(RunUntilIn(GameStateMgr::GameState, 60));
+        Step(10);
+        GameManager::Instance().PlayerLose();
+        ASSERT_TRUE(RunUntilIn(GameStateMgr::EndState, 300));
+        EXPECT_EQ(UIViewRetry::IsOpen(), !retryUsed);
+        EXPECT_EQ(UIViewEnd::IsOpen(), retryUsed);
+        GetEngine().Scenes().LoadScene(GameSceneBuilder::SCENE_NAME);
+    }
+}
+
+} // namespace
+} // namespace clawline
