@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/scene/Ref.h"
+#include "ui/TutorialController.h"
 #include "ui/UILevelTracker.h"
 #include "ui/UIView.h"
 
@@ -10,10 +11,11 @@ namespace clawline {
 class UIViewGame final : public UIView<UIViewGame> {
 public:
     Ref<clawline::UILevelTracker> UILevelTracker;
+    /// The first-level hint.
+    Ref<TutorialController> Tutorial;
 
     void ShowLevelClearText() {}
     void FlashHitEffect() {}
-    void ShowTutorial() {}
 };
 
 } // namespace clawline

@@ -8,6 +8,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIScreen.h"
 #include "ui/UIViewEnd.h"
+#include "ui/UIViewGame.h"
 #include "ui/UIViewMenu.h"
 #include "ui/UIViewRetry.h"
 #include "ui/UIViewShop.h"
@@ -67,6 +68,8 @@ TEST_F(AppFlowTest, FromProcessStartToPlayingThroughTheRealScenes) {
     Step(10); // the game state starts the level 0.1 s after it is entered
     EXPECT_EQ(GameManager::Instance().CurrentState, LevelState::Started);
     EXPECT_FALSE(UIViewMenu::IsOpen());
+    EXPECT_TRUE(UIViewGame::IsOpen());
+    EXPECT_TRUE(UIViewGame::Instance()->Tutorial->Showing) << "first level: the hint shows";
 }
 
 TEST_F(AppFlowTest, APressDuringTheBossIntroductionDoesNothing) {

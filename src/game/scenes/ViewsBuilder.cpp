@@ -8,6 +8,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteLibrary.h"
 #include "platform/ui/Text.h"
+#include "ui/TutorialController.h"
 #include "ui/UIController.h"
 #include "ui/UIViewEnd.h"
 #include "ui/UIViewGame.h"
@@ -74,7 +75,11 @@ SceneNode& ViewsBuilder::Build(Scene& scene) {
     root.AddComponent<UIController>();
 
     AddView<UIViewTop>(root, "UIViewTop", 10, true, {0, 0.9f}, {1, 1}, "LEVEL");
-    AddView<UIViewGame>(root, "UIViewGame", 5, false, {0, 0.8f}, {1, 0.9f}, "");
+    UIViewGame& game = AddView<UIViewGame>(root, "UIViewGame", 5, false, {0, 0.8f}, {1, 0.9f}, "");
+    game.Tutorial = game.Node()
+                        .GetScene()
+                        .CreateNode("Tutorial", &game.Node())
+                        .AddComponent<TutorialController>();
     UIViewMenu& menu =
         AddView<UIViewMenu>(root, "UIViewMenu", 6, false, {0.1f, 0.1f}, {0.9f, 0.25f}, "");
     Text& startText = AddLabel(menu.Node(), "StartText", "TAP TO PLAY", 96);
