@@ -16,6 +16,11 @@ namespace clawline {
 
 namespace {
 
+std::function<void(Scene&)>& Overlay() {
+    static std::function<void(Scene&)> overlay;
+    return overlay;
+}
+
 constexpr ColorRGBA INK{0.08f, 0.08f, 0.12f, 1.0f};
 constexpr ColorRGBA EYE_WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 
@@ -225,6 +230,12 @@ void TestScene::Build(Scene& scene) {
     motion.Explosion = explosion;
     motion.Ring = ring;
     motion.Breathers = std::move(breathers);
+
+    if (const auto& overlay = Overlay()) overlay(scene);
+}
+
+void TestScene::SetOverlay(std::function<void(Scene&)> build) {
+    Overlay() = std::move(build);
 }
 
 } // namespace clawline

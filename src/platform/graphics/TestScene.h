@@ -2,6 +2,8 @@
 
 #include "platform/core/ColorRGBA.h"
 
+#include <functional>
+
 namespace clawline {
 
 class Scene;
@@ -18,6 +20,9 @@ public:
     static constexpr ColorRGBA SKY_BOTTOM{0.74f, 0.88f, 1.0f, 1.0f};
 
     static void Build(Scene& scene);
+    /// Built into the scene after its own content. The sample interface goes in here, from a
+    /// layer that knows the interface (this library does not). Empty for nothing.
+    static void SetOverlay(std::function<void(Scene&)> build);
 };
 
 } // namespace clawline

@@ -58,6 +58,7 @@ namespace clawline {
     X(PolygonOffset, glPolygonOffset)                                                              \
     X(ReadBuffer, glReadBuffer)                                                                    \
     X(ReadPixels, glReadPixels)                                                                    \
+    X(Scissor, glScissor)                                                                          \
     X(ShaderSource, glShaderSource)                                                                \
     X(TexImage2D, glTexImage2D)                                                                    \
     X(TexParameteri, glTexParameteri)                                                              \

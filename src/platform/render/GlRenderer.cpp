@@ -9,9 +9,13 @@
 #include "platform/graphics/ParticleBurst.h"
 #include "platform/graphics/PngFile.h"
 #include "platform/graphics/RenderSettings.h"
+#include "platform/graphics/TestScene.h"
 #include "platform/render/GlFunctions.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GlShaders.h"
+#include "platform/render/UiRenderer.h"
+#include "platform/ui/SampleScreen.h"
+#include "platform/ui/UIScreen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -92,6 +96,8 @@ public:
     ~Impl();
 
     void Render(Scene& scene);
+    /// The screen's size goes to the cameras and the interface before anything is laid out.
+    void ApplyScreenSize(Scene& scene) const;
     bool Screenshot(const std::filesystem::path& path, std::string* error) const;
 
     int Width = 540;
@@ -105,6 +111,7 @@ private:
     GLuint Acquire(const std::shared_ptr<Texture>& texture);
     void Sweep();
 
+    void DrawWorld(Scene& scene, const Camera& camera);
     void SetFrameUniforms();
     void DrawSky(const Camera& camera);
     void DrawMesh(const DrawItem& item, bool glow);
@@ -116,6 +123,7 @@ private:
     GlProgram _lit;
     GlProgram _fx;
     GlProgram _sky;
+    std::unique_ptr<UiRenderer> _ui;
     LitLocations _litAt{};
     FxLocations _fxAt{};
     SkyLocations _skyAt{};
@@ -159,6 +167,8 @@ bool GlRenderer::Impl::Init(std::string* error) {
         if (error) *error = "shader build failed: " + why;
         return false;
     }
+    _ui = UiRenderer::Create(gles, error);
+    if (!_ui) return false;
     auto lit = [&](const char* n) { return _lit.Uniform(n); };
     _litAt = {lit("uModel"),    lit("uNormalMatrix"), lit("uViewProj"),   lit("uInflate"),
               lit("uColor"),    lit("uEmission"),     lit("uUseTexture"), lit("uTexture"),
@@ -510,13 +520,18 @@ void GlRenderer::Impl::AppendBillboard(Vec3 centre, float size, ColorRGBA color,
     out.insert(out.end(), {a, b, c, a, c, d});
 }
 
+void GlRenderer::Impl::ApplyScreenSize(Scene& scene) const {
+    for (Camera* c : Camera::Live())
+        if (&c->GetScene() == &scene) c->SetScreenSize(Width, Height);
+    UIScreen::SetSize(static_cast<float>(Width), static_cast<float>(Height));
+}
+
 void GlRenderer::Impl::Render(Scene& scene) {
     GlFunctions& gl = Gl();
     DrawCalls = 0;
     if (++_frames % SWEEP_FRAMES == 0) Sweep();
 
-    for (Camera* c : Camera::Live())
-        if (&c->GetScene() == &scene) c->SetScreenSize(Width, Height);
+    ApplyScreenSize(scene);
     Camera* camera = Camera::Main();
     if (camera && &camera->GetScene() != &scene) camera = nullptr;
 
@@ -528,14 +543,21 @@ void GlRenderer::Impl::Render(Scene& scene) {
     gl.ClearColor(clear.r, clear.g, clear.b, 1.0f);
     gl.ClearDepth(1.0);
     gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!camera) return;
+    if (camera) DrawWorld(scene, *camera);
 
-    _viewProj = camera->ProjectionMatrix() * camera->WorldToCameraMatrix();
-    _cameraPos = camera->Node().Position();
-    const Vec3 camForward = camera->Node().Forward();
-    const Vec3 camRight = camera->Node().Right();
-    const Vec3 camUp = camera->Node().Up();
-    const std::uint32_t mask = camera->CullingMask;
+    // The interface goes over the finished picture, camera or not.
+    _ui->Render(scene, Width, Height);
+    DrawCalls += _ui->DrawCalls();
+}
+
+void GlRenderer::Impl::DrawWorld(Scene& scene, const Camera& camera) {
+    GlFunctions& gl = Gl();
+    _viewProj = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
+    _cameraPos = camera.Node().Position();
+    const Vec3 camForward = camera.Node().Forward();
+    const Vec3 camRight = camera.Node().Right();
+    const Vec3 camUp = camera.Node().Up();
+    const std::uint32_t mask = camera.CullingMask;
     auto visible = [&](const SceneNode& node) { return ((mask >> node.Layer()) & 1u) != 0; };
     auto depthOf = [&](Vec3 p) { return Vec3::Dot(p - _cameraPos, camForward); };
 
@@ -656,7 +678,7 @@ void GlRenderer::Impl::Render(Scene& scene) {
         DrawMesh(item, false);
     gl.Disable(GL_CULL_FACE);
     DrawFx(_fxOpaque, 0, false);
-    DrawSky(*camera);
+    DrawSky(camera);
 
     // Shadows sit on whatever is below them; they must not hide each other's edges.
     gl.Enable(GL_BLEND);
@@ -710,6 +732,8 @@ bool GlRenderer::Impl::Screenshot(const std::filesystem::path& path, std::string
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
     auto impl = std::make_unique<Impl>();
     if (!impl->Init(error)) return nullptr;
+    // The renderer's test scene shows every kind of widget wherever they can be drawn.
+    TestScene::SetOverlay([](Scene& scene) { SampleScreen::Build(scene); });
     return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
 }
 
@@ -719,6 +743,8 @@ GlRenderer::~GlRenderer() = default;
 void GlRenderer::SetViewportSize(int width, int height) {
     _impl->Width = std::max(1, width);
     _impl->Height = std::max(1, height);
+    // At once, not only at the next draw: the event system hit-tests the layout before then.
+    UIScreen::SetSize(static_cast<float>(_impl->Width), static_cast<float>(_impl->Height));
 }
 
 void GlRenderer::Render(Scene& scene) {

@@ -10,15 +10,17 @@ namespace clawline {
 
 /// Draws the scene with OpenGL 3.3 core (shaders that also build as GLES 3): the sky gradient,
 /// lit meshes under one warm sun and a cool ambient, emission with a soft glow, linear fog,
-/// blob shadows, lines and the chain, and particles, opaque first and transparent last.
-/// Needs the window's context to be current for its whole life.
+/// blob shadows, lines and the chain, and particles, opaque first and transparent last; then
+/// the interface's canvases over the picture (UiRenderer). Needs the window's context to be
+/// current for its whole life.
 class GlRenderer final : public FrameRenderer {
 public:
     /// Null with the reason in error when the shaders do not build on this GL.
     static std::unique_ptr<GlRenderer> Create(std::string* error);
     ~GlRenderer() override;
 
-    /// The drawable's size in pixels; cameras are told it before every frame.
+    /// The drawable's size in pixels; cameras and the interface's screen are told it before
+    /// every frame.
     void SetViewportSize(int width, int height);
     void Render(Scene& scene) override;
     /// Writes what the last Render drew (before it is presented) as a PNG.

@@ -174,4 +174,31 @@ void main() {
 }
 )";
 
+// The interface: screen pixels in, origin bottom-left. Vertex colours arrive with straight
+// alpha and textures are premultiplied when uploaded, so filtering never darkens the edge of
+// a shape and blending is (one, one minus source alpha).
+inline constexpr const char* UI_VERTEX = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = vec4(aColor.rgb * aColor.a, aColor.a);
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* UI_FRAGMENT = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 oColor;
+void main() {
+    oColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
 } // namespace clawline::shaders
