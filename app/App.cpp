@@ -1,5 +1,10 @@
 #include "App.h"
 
+#include "AutomationWiring.h"
+#include "game/Assets.h"
+#include "game/LocalizationInitializer.h"
+#include "game/ValidateLevels.h"
+#include "platform/automation/AutomationDriver.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
@@ -9,16 +14,28 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Window.h"
 #include "platform/storage/Storage.h"
+#include "platform/ui/SampleScreen.h"
+#include "platform/ui/UIScreen.h"
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fmt/format.h>
+#include <iostream>
 #include <thread>
 
 namespace clawline {
 
 namespace {
+
+/// The exit status when the run cannot start (a recording that cannot be written or read).
+constexpr int START_FAILED = 2;
+/// How long a headless automation run waits for a request before looking at Ctrl-C again.
+constexpr int INTERRUPT_POLL_MS = 100;
+/// How long the window waits for a request between passes: about a frame, so it stays
+/// responsive while a script thinks.
+constexpr int WINDOW_POLL_MS = 16;
 
 std::atomic<bool> g_interrupted{false};
 
@@ -32,6 +49,12 @@ double MillisecondsSince(SteadyClock::time_point start) {
     return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
 }
 
+/// The one screen size every layer sees: new cameras, the canvases, and the automation replies.
+void SetScreenSize(int width, int height) {
+    Camera::SetDefaultScreenSize(width, height);
+    UIScreen::SetSize(static_cast<float>(width), static_cast<float>(height));
+}
+
 } // namespace
 
 App::App(AppOptions options) : _options(std::move(options)) {}
@@ -40,38 +63,73 @@ App::~App() = default;
 int App::Run() {
     Log::SetVerbose(_options.Verbose);
     if (!_options.DataDir.empty()) Storage::SetOverride(_options.DataDir);
+    if (!_options.AssetsDir.empty()) Assets::SetOverride(_options.AssetsDir);
+    if (!_options.Language.empty()) LocalizationInitializer::LanguageOverride = _options.Language;
+    if (_options.ValidateLevels) return ValidateLevels(std::cout) ? 0 : 1;
     Random::SetSeed(_options.Seed.value_or(Random::DEFAULT_SEED));
-    Camera::SetDefaultScreenSize(_options.Width, _options.Height);
+    SetScreenSize(_options.Width, _options.Height);
 
     Engine engine;
-    if (_options.Headless) {
-        LoadFirstScene(engine);
-        return RunHeadless(engine);
-    }
-    return RunWindowed(engine);
+    return _options.Headless ? RunHeadless(engine) : RunWindowed(engine);
 }
 
 void App::LoadFirstScene(Engine& engine) {
     // The renderer's test scene stands in until the game's own start-up scene is registered.
+    // Its sample interface goes in with and without a window alike: a scene that differed
+    // between the two could not replay a headless recording in the window.
+    TestScene::SetOverlay([](Scene& scene) { SampleScreen::Build(scene); });
     engine.Scenes().Register(TestScene::NAME, TestScene::Build);
     engine.Scenes().LoadScene(TestScene::NAME);
 }
 
+float App::FixedFrameDelta() const {
+    return _options.FixedDelta > 0 ? _options.FixedDelta : 1.0f / 60.0f;
+}
+
+std::unique_ptr<AutomationDriver> App::StartDriver(Engine& engine, ScreenSize screen,
+                                                   float stepDelta) const {
+    AutomationOptions options = _options.Automation;
+    options.Seed = _options.Seed;
+    options.FixedDelta = stepDelta;
+    options.Meta = {{"width", screen.Width}, {"height", screen.Height}};
+    auto driver = std::make_unique<AutomationDriver>(engine, std::move(options));
+    std::string error;
+    if (!driver->Start(error)) {
+        Log::Error(error);
+        return nullptr;
+    }
+    if (driver->AutomationMode() && _options.Frames > 0)
+        Log::Warning("--frames is ignored with --automation: frames run when a step asks");
+    return driver;
+}
+
 int App::RunHeadless(Engine& engine) {
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
-    const float delta = _options.FixedDelta > 0 ? _options.FixedDelta : 1.0f / 60.0f;
+    const float delta = FixedFrameDelta();
     if (!_options.Screenshot.empty())
         Log::Warning("--screenshot needs a window; ignored with --headless");
+    const ScreenSize screen{_options.Width, _options.Height};
+    std::unique_ptr<AutomationDriver> driver = StartDriver(engine, screen, delta);
+    if (!driver) return START_FAILED;
+    ConnectAutomationContext(driver->Server().Context(), [screen] { return screen; });
+    LoadFirstScene(engine);
+
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
     auto start = SteadyClock::now();
-    int frames = 0;
-    while (!g_interrupted && (_options.Frames == 0 || frames < _options.Frames)) {
-        engine.Frame(delta);
-        ++frames;
+    if (driver->AutomationMode()) {
+        while (!g_interrupted && driver->ServeRequests(INTERRUPT_POLL_MS)) {
+        }
+    } else {
+        int frames = 0;
+        while (!g_interrupted && (_options.Frames == 0 || frames < _options.Frames) &&
+               driver->Frame(delta))
+            ++frames;
     }
-    fmt::print("headless: {} frames of {:.4f} s ({:.1f} s of game time) in {:.1f} ms\n", frames,
-               delta, Time::TimeSinceStart(), MillisecondsSince(start));
-    return 0;
+    const int status = driver->Finish();
+    // stdout belongs to the protocol and the state hash; people read stderr.
+    fmt::print(stderr, "headless: {} frames ({:.1f} s of game time) in {:.1f} ms\n",
+               Time::FrameCount(), Time::TimeSinceStart(), MillisecondsSince(start));
+    return status;
 }
 
 int App::RunWindowed(Engine& engine) {
@@ -94,31 +152,49 @@ int App::RunWindowed(Engine& engine) {
     Log::Infof("window {}x{} pixels, {} samples, vsync {}; {}", window->DrawableWidth(),
                window->DrawableHeight(), window->Samples(), window->VSyncOn() ? "on" : "off",
                window->GlDescription());
-    Camera::SetDefaultScreenSize(window->DrawableWidth(), window->DrawableHeight());
-    renderer->SetViewportSize(window->DrawableWidth(), window->DrawableHeight());
+    auto followWindowSize = [&] {
+        SetScreenSize(window->DrawableWidth(), window->DrawableHeight());
+        renderer->SetViewportSize(window->DrawableWidth(), window->DrawableHeight());
+    };
+    followWindowSize();
     engine.SetRenderer(renderer.get());
+
+    const float stepDelta = FixedFrameDelta();
+    std::unique_ptr<AutomationDriver> driver =
+        StartDriver(engine, {window->DrawableWidth(), window->DrawableHeight()}, stepDelta);
+    if (!driver) {
+        engine.SetRenderer(nullptr);
+        return START_FAILED;
+    }
+    AutomationContext& context = driver->Server().Context();
+    ConnectAutomationContext(context, [&window] {
+        return ScreenSize{window->DrawableWidth(), window->DrawableHeight()};
+    });
+    context.SetScreenshot([&](const std::string& file, std::string& screenshotError) {
+        // The back buffer holds nothing dependable once presented. Between steps the scene
+        // stands still, so drawing it again gives the frame last shown.
+        renderer->Render(engine.GetScene());
+        return renderer->Screenshot(file, &screenshotError);
+    });
     LoadFirstScene(engine);
 
     if (!_options.Screenshot.empty() && _options.Frames > 0 && _options.AtFrame > _options.Frames)
         Log::Warningf("--at-frame {} comes after the last frame ({}); no screenshot",
                       _options.AtFrame, _options.Frames);
 
-    FrameTimeStats stats;
+    bool windowOpen = true;
+    const Window::PointerSink pointer = [&](const PointerEvent& e) { driver->QueuePointer(e); };
+    const Window::FocusSink focus = [&](bool focused) { driver->NotifyFocus(focused); };
+    auto pumpEvents = [&] {
+        if (windowOpen && !window->PumpEvents(pointer, focus)) windowOpen = false;
+        return windowOpen;
+    };
     int exitCode = 0;
     int frame = 0;
-    auto lastStart = SteadyClock::now();
-    for (;;) {
-        auto frameStart = SteadyClock::now();
-        if (!window->PumpEvents(engine)) break;
-        float delta =
-            _options.FixedDelta > 0
-                ? _options.FixedDelta
-                : (frame == 0 ? 1.0f / 60.0f
-                              : static_cast<float>(
-                                    std::chrono::duration<double>(frameStart - lastStart).count()));
-        lastStart = frameStart;
-        renderer->SetViewportSize(window->DrawableWidth(), window->DrawableHeight());
-        engine.Frame(delta);
+    // One frame, drawn and shown; false, with nothing run, once a replay has ended.
+    auto runFrame = [&](float delta) {
+        followWindowSize();
+        if (!driver->Frame(delta)) return false;
         ++frame;
         if (!_options.Screenshot.empty() && frame == _options.AtFrame) {
             if (renderer->Screenshot(_options.Screenshot, &error)) {
@@ -129,24 +205,49 @@ int App::RunWindowed(Engine& engine) {
             }
         }
         window->Present();
-        stats.Add(MillisecondsSince(frameStart));
-        if (_options.Frames > 0 && frame >= _options.Frames) break;
+        return true;
+    };
 
-        // Vsync usually paces us; where it cannot (a virtual display), sleep off the rest of
-        // the frame so the game runs at its target rate rather than spinning.
-        if (!_options.Uncapped) {
-            int fps = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60;
-            auto due = frameStart + std::chrono::duration_cast<SteadyClock::duration>(
-                                        std::chrono::duration<double>(1.0 / fps));
-            std::this_thread::sleep_until(due);
+    FrameTimeStats stats;
+    if (driver->AutomationMode()) {
+        driver->SetFrameRunner([&] { return pumpEvents() && runFrame(stepDelta); });
+        while (driver->ServeRequests(WINDOW_POLL_MS) && pumpEvents()) {
+        }
+        driver->SetFrameRunner(nullptr);
+    } else {
+        auto lastStart = SteadyClock::now();
+        for (;;) {
+            auto frameStart = SteadyClock::now();
+            if (!pumpEvents()) break;
+            float delta =
+                _options.FixedDelta > 0
+                    ? _options.FixedDelta
+                    : (frame == 0
+                           ? 1.0f / 60.0f
+                           : static_cast<float>(
+                                 std::chrono::duration<double>(frameStart - lastStart).count()));
+            lastStart = frameStart;
+            if (!runFrame(delta)) break;
+            stats.Add(MillisecondsSince(frameStart));
+            if (_options.Frames > 0 && frame >= _options.Frames) break;
+
+            // Vsync usually paces us; where it cannot (a virtual display), sleep off the rest of
+            // the frame so the game runs at its target rate rather than spinning.
+            if (!_options.Uncapped) {
+                int fps = Time::TargetFrameRate() > 0 ? Time::TargetFrameRate() : 60;
+                auto due = frameStart + std::chrono::duration_cast<SteadyClock::duration>(
+                                            std::chrono::duration<double>(1.0 / fps));
+                std::this_thread::sleep_until(due);
+            }
         }
     }
+    const int status = driver->Finish();
     engine.SetRenderer(nullptr);
     if (stats.Count() > 0) {
-        fmt::print("{}\n", stats.Summary());
+        fmt::print(stderr, "{}\n", stats.Summary());
         Log::Infof("last frame: {} draw calls", renderer->DrawCalls());
     }
-    return exitCode;
+    return exitCode != 0 ? exitCode : status;
 }
 
 } // namespace clawline

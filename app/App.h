@@ -1,17 +1,20 @@
 #pragma once
 
 #include "AppOptions.h"
+#include "platform/automation/AutomationContext.h"
 
 #include <memory>
 
 namespace clawline {
 
+class AutomationDriver;
 class Engine;
 
 /// The program: sets up storage, the seed and the engine, chooses the desktop window or the
 /// headless loop, loads the first scene and runs frames until told to stop. This is the one
 /// place that decides which back ends (window and renderer now; the outside services later)
-/// the run gets.
+/// the run gets. Input and frames pass through the automation driver in both loops, so any run
+/// can be driven, recorded or replayed.
 class App final {
 public:
     explicit App(AppOptions options);
@@ -22,8 +25,14 @@ public:
 
 private:
     void LoadFirstScene(Engine& engine);
+    /// Opens the recording or the replay and seeds the run; null (the error logged) when a file
+    /// cannot be used.
+    std::unique_ptr<AutomationDriver> StartDriver(Engine& engine, ScreenSize screen,
+                                                  float stepDelta) const;
     int RunHeadless(Engine& engine);
     int RunWindowed(Engine& engine);
+    /// The frame length of a headless frame or an automation step: --fixed-delta, else 1/60.
+    float FixedFrameDelta() const;
 
     AppOptions _options;
 };

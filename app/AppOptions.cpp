@@ -1,5 +1,7 @@
 #include "AppOptions.h"
 
+#include "platform/automation/AutomationCommandLine.h"
+
 #include <CLI/CLI.hpp>
 
 namespace clawline {
@@ -10,6 +12,12 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& out) {
     cli.add_flag("--headless", out.Headless,
                  "Run the game loop without a window, at a fixed delta, as fast as possible");
     cli.add_option("--data-dir", out.DataDir, "Folder for the save file and preferences");
+    cli.add_option("--assets", out.AssetsDir, "Folder of the game's levels, strings and settings")
+        ->check(CLI::ExistingDirectory);
+    cli.add_flag("--validate-levels", out.ValidateLevels,
+                 "Check every level file, print each problem and exit (1 if there are any)");
+    cli.add_option("--lang", out.Language,
+                   "Language of the texts (a code such as de) instead of the system's");
     std::uint64_t seed = 0;
     CLI::Option* seedOption = cli.add_option("--seed", seed, "Seed of the game's random numbers");
     cli.add_option("--frames", out.Frames, "Quit after this many frames")
@@ -31,6 +39,7 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& out) {
         ->capture_default_str();
     cli.add_flag("--uncapped", out.Uncapped, "No vsync and no frame limiter");
     cli.add_flag("--verbose", out.Verbose, "Print debug lines");
+    AddAutomationOptions(cli, out.Automation);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

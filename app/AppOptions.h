@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/automation/AutomationOptions.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,6 +12,12 @@ namespace clawline {
 struct AppOptions {
     bool Headless = false;
     std::string DataDir;
+    /// The game's data folder (levels, strings, settings); empty: the usual search.
+    std::string AssetsDir;
+    /// Check every level file, print the problems and exit instead of playing.
+    bool ValidateLevels = false;
+    /// Language of the game's texts (a code such as "de"); empty: the system's.
+    std::string Language;
     std::optional<std::uint64_t> Seed;
     /// Quit after this many frames; 0 runs until the window closes (or, headless, until
     /// interrupted).
@@ -25,6 +33,8 @@ struct AppOptions {
     /// Multisampling of the window (0 or 1 turns it off).
     int Samples = 4;
     bool Verbose = false;
+    /// --automation, --record, --replay and --state-hash; the program fills in the rest.
+    AutomationOptions Automation;
 
     /// Parses argv; on --help or a bad option returns the exit code to leave with (after
     /// printing what CLI11 has to say).

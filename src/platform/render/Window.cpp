@@ -2,7 +2,6 @@
 #include "platform/render/Window.h"
 
 #include "platform/core/Log.h"
-#include "platform/engine/Engine.h"
 #include "platform/render/GlFunctions.h"
 
 #include <SDL2/SDL.h>
@@ -91,10 +90,9 @@ void Window::UpdateSizes() {
     _mapping = PointerMapping(w, h, _drawableWidth, _drawableHeight);
 }
 
-bool Window::PumpEvents(Engine& engine) {
+bool Window::PumpEvents(const PointerSink& pointer, const FocusSink& focus) {
     bool open = true;
     SDL_Event event;
-    InputState& input = engine.GetInput();
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
         case SDL_QUIT:
@@ -107,13 +105,13 @@ bool Window::PumpEvents(Engine& engine) {
                                              static_cast<float>(event.button.y));
             // Keep the drag when the finger leaves the window.
             SDL_CaptureMouse(SDL_TRUE);
-            input.Queue({PointerAction::Down, _lastPointer});
+            pointer(PointerEvent{PointerAction::Down, _lastPointer});
             break;
         case SDL_MOUSEMOTION:
             if (!_pointerHeld) break;
             _lastPointer = _mapping.ToScreen(static_cast<float>(event.motion.x),
                                              static_cast<float>(event.motion.y));
-            input.Queue({PointerAction::Move, _lastPointer});
+            pointer(PointerEvent{PointerAction::Move, _lastPointer});
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button != SDL_BUTTON_LEFT || !_pointerHeld) break;
@@ -121,7 +119,7 @@ bool Window::PumpEvents(Engine& engine) {
             SDL_CaptureMouse(SDL_FALSE);
             _lastPointer = _mapping.ToScreen(static_cast<float>(event.button.x),
                                              static_cast<float>(event.button.y));
-            input.Queue({PointerAction::Up, _lastPointer});
+            pointer(PointerEvent{PointerAction::Up, _lastPointer});
             break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
@@ -133,12 +131,12 @@ bool Window::PumpEvents(Engine& engine) {
                 // A finger cannot stay down on a window that is gone: lift it.
                 if (_pointerHeld) {
                     _pointerHeld = false;
-                    input.Queue({PointerAction::Up, _lastPointer});
+                    pointer(PointerEvent{PointerAction::Up, _lastPointer});
                 }
-                engine.NotifyFocus(false);
+                focus(false);
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
-                engine.NotifyFocus(true);
+                focus(true);
                 break;
             case SDL_WINDOWEVENT_CLOSE:
                 open = false;

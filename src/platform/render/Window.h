@@ -1,16 +1,16 @@
 #pragma once
 
 #include "platform/core/Vec2.h"
+#include "platform/input/PointerEvent.h"
 #include "platform/render/PointerMapping.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
 struct SDL_Window;
 
 namespace clawline {
-
-class Engine;
 
 struct WindowSettings {
     std::string Title = "Clawline";
@@ -24,19 +24,24 @@ struct WindowSettings {
 };
 
 /// The desktop window with its OpenGL 3.3 core context. The left mouse button is the finger:
-/// press, drag and release become pointer events in the engine's input, in screen pixels with
-/// the origin at the bottom-left.
+/// press, drag and release become pointer events in screen pixels with the origin at the
+/// bottom-left.
 class Window final {
 public:
+    using PointerSink = std::function<void(const PointerEvent&)>;
+    using FocusSink = std::function<void(bool focused)>;
+
     /// Null with the reason in error when there is no display or no suitable GL.
     static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string* error);
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    /// Handles what the window system sent since the last call: pointer events and focus go to
-    /// the engine. False once the window has been asked to close.
-    bool PumpEvents(Engine& engine);
+    /// Handles what the window system sent since the last call, handing pointer events and
+    /// focus changes to the sinks rather than to the engine, so the program decides whether they
+    /// reach it (a recording notes them, a replay drops them). False once the window has been
+    /// asked to close.
+    bool PumpEvents(const PointerSink& pointer, const FocusSink& focus);
     /// Shows the frame just drawn.
     void Present();
 

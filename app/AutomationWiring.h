@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/automation/AutomationContext.h"
+#include "platform/core/Vec3.h"
+
+#include <functional>
+#include <optional>
+
+namespace clawline {
+
+class SceneNode;
+
+/// Where an interface element shows for "click" and "node": the centre of its rectangle's
+/// screen bounds (depth 0), whatever its pivot; nothing for a node outside every canvas.
+std::optional<Vec3> UiScreenPosition(const SceneNode& node);
+
+/// What the automation server asks of the program with or without a window: the screen size,
+/// the main camera's world-to-screen conversion and the screen place of interface elements.
+void ConnectAutomationContext(AutomationContext& context, std::function<ScreenSize()> screenSize);
+
+} // namespace clawline

@@ -1,0 +1,248 @@
+#!/usr/bin/env python3
+"""The real program end to end: the automation protocol over its stdin and stdout, and runs
+recorded headless and replayed headless and in a window under a virtual display.
+
+Usage: program_tests.py PATH/TO/clawline [unittest names...]
+Exits with 77 when every test that ran was skipped (CTest's SKIP_RETURN_CODE)."""
+
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+PROGRAM = ""
+SHIPPED_ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+HASH_LINE = re.compile(r"^state-hash ([0-9a-f]{16})$")
+XVFB = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"]
+# Written out in full so the windowed runs step exactly as the headless ones do.
+DELTA = "0.016666668"
+
+
+def request(cmd, **fields):
+    return json.dumps({"cmd": cmd, **fields})
+
+
+def drag_requests():
+    """Half a second of stillness, a 20-frame drag, a release, then still frames up to 120."""
+    lines = [request("step", frames=30), request("pointer", action="down", x=270, y=300)]
+    for i in range(1, 21):
+        lines.append(request("pointer", action="move", x=270 + 5 * i, y=300 - 3 * i))
+        lines.append(request("step", frames=1))
+    lines.append(request("pointer", action="up", x=370, y=240))
+    lines.append(request("step", frames=70))
+    lines.append(request("quit"))
+    return lines
+
+
+class ProgramTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="clawline-program-")
+        self.addCleanup(shutil.rmtree, self.folder, True)
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+    def run_program(self, *args, lines=None, window=False):
+        command = [PROGRAM, "--data-dir", self.path("data"), *args]
+        env = dict(os.environ)
+        if window:
+            command = XVFB + command
+            # Mesa and SDL keep a few allocations until exit that LeakSanitizer would report.
+            env["ASAN_OPTIONS"] = "detect_leaks=0"
+        text = None if lines is None else "".join(line + "\n" for line in lines)
+        stdin = subprocess.DEVNULL if text is None else None
+        run = subprocess.run(command, input=text, stdin=stdin, capture_output=True, text=True,
+                             timeout=180, env=env)
+        if window and run.returncode != 0 and ("cannot open the window" in run.stderr or
+                                               "Xvfb failed" in run.stderr):
+            self.skipTest("no virtual display could be had:\n" + run.stderr)
+        return run
+
+    def hash_of(self, run):
+        """The state hash, which must be the last line of stdout."""
+        out = run.stdout.splitlines()
+        self.assertTrue(out, "nothing on stdout; stderr:\n" + run.stderr)
+        match = HASH_LINE.match(out[-1])
+        self.assertIsNotNone(match, f"last line {out[-1]!r} is not the state hash")
+        return match.group(1)
+
+    def record_drag(self, recording):
+        run = self.run_program("--headless", "--automation", "--fixed-delta", DELTA, "--record",
+                               recording, "--state-hash", lines=drag_requests())
+        self.assertEqual(run.returncode, 0, run.stderr)
+        return self.hash_of(run)
+
+
+class HeadlessProgram(ProgramTest):
+    def test_every_request_gets_one_reply_line_and_stdout_holds_nothing_else(self):
+        lines = [
+            request("step", frames=3, id=1),
+            request("state"),
+            request("find", name="Exit"),
+            "this is not json",
+            request("node", path="No/Such/Node"),
+            request("click", path="Exit", id="c"),
+            request("step", frames=2),
+            request("state"),
+            request("screenshot", file=self.path("shot.png")),
+            request("quit"),
+            request("step", frames=1),  # after quit: no reply, no frames
+        ]
+        run = self.run_program("--headless", "--automation", "--state-hash", lines=lines)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        out = run.stdout.splitlines()
+        self.assertEqual(len(out), 11, "one line per request up to quit, then the hash:\n" +
+                         run.stdout)
+        self.assertIsNotNone(HASH_LINE.match(out[-1]), out[-1])
+        replies = [json.loads(line) for line in out[:-1]]
+        for reply in replies:
+            self.assertEqual(next(iter(reply)), "ok", reply)
+        step, state, find, malformed, missing, click, step2, state2, shot, quit_ = replies
+
+        self.assertEqual((step["ok"], step["id"], step["frame"]), (True, 1, 3))
+        self.assertEqual((state["scene"], state["frame"]), ("TestScene", 3))
+        self.assertTrue(find["ok"])
+        self.assertEqual([n["path"] for n in find["nodes"]], ["Exit"])
+        self.assertFalse(malformed["ok"])
+        self.assertIn("error", malformed)
+        self.assertFalse(missing["ok"])
+        self.assertIn("No/Such/Node", missing["error"])
+        # The click goes where the camera shows the node, and reaches the engine's pointer.
+        self.assertTrue(click["ok"], click)
+        self.assertEqual(click["id"], "c")
+        exit_screen = find["nodes"][0]["screen"]
+        self.assertAlmostEqual(click["x"], exit_screen[0], places=3)
+        self.assertAlmostEqual(click["y"], exit_screen[1], places=3)
+        self.assertEqual(step2["frame"], 5)
+        pointer = state2["pointer"]
+        self.assertFalse(pointer["held"])
+        self.assertAlmostEqual(pointer["x"], click["x"], places=3)
+        self.assertAlmostEqual(pointer["y"], click["y"], places=3)
+        self.assertFalse(shot["ok"], "headless has nothing to take a screenshot of")
+        self.assertEqual(quit_, {"ok": True})
+        self.assertNotIn("headless:", run.stdout)
+
+    def test_closing_the_input_ends_the_run_like_quit(self):
+        run = self.run_program("--headless", "--automation", "--state-hash",
+                               lines=[request("step", frames=2)])
+        self.assertEqual(run.returncode, 0, run.stderr)
+        out = run.stdout.splitlines()
+        self.assertEqual(len(out), 2, run.stdout)
+        self.assertEqual(json.loads(out[0])["frame"], 2)
+        self.assertIsNotNone(HASH_LINE.match(out[1]))
+
+    def test_a_recorded_run_replays_to_its_hash_and_a_changed_one_fails(self):
+        recording = self.path("run.jsonl")
+        recorded = self.record_drag(recording)
+        with open(recording) as f:
+            rows = [json.loads(line) for line in f]
+        self.assertTrue(any("p" in row for row in rows), "the drag is in the recording")
+        self.assertEqual(rows[-1]["frames"], 120)
+        # The drag shows in the hash, so a replay that lost the input could not match it.
+        still = self.run_program("--headless", "--frames", "120", "--fixed-delta", DELTA,
+                                 "--state-hash")
+        self.assertNotEqual(self.hash_of(still), recorded)
+
+        replay = self.run_program("--headless", "--replay", recording, "--state-hash")
+        self.assertEqual(replay.returncode, 0, replay.stderr)
+        self.assertEqual(self.hash_of(replay), recorded)
+        self.assertIn("matches the recording", replay.stderr)
+
+        # One frame a little longer: the run parts from the recording, and the exit says so.
+        changed = self.path("changed.jsonl")
+        first_frame = next(i for i, row in enumerate(rows) if "d" in row)
+        rows[first_frame]["d"] = 0.02
+        with open(changed, "w") as f:
+            f.writelines(json.dumps(row) + "\n" for row in rows)
+        diverged = self.run_program("--headless", "--replay", changed, "--state-hash")
+        self.assertEqual(diverged.returncode, 1, diverged.stderr)
+        self.assertIn("replay diverged by frame", diverged.stderr)
+        self.assertNotEqual(self.hash_of(diverged), recorded)
+
+    def test_a_recording_that_cannot_be_read_stops_the_program_before_it_runs(self):
+        bad = self.path("bad.jsonl")
+        with open(bad, "w") as f:
+            f.write('{"format":"something-else"}\n')
+        run = self.run_program("--headless", "--replay", bad, "--state-hash")
+        self.assertEqual(run.returncode, 2, run.stderr)
+        self.assertEqual(run.stdout, "")
+        self.assertIn("bad.jsonl:1", run.stderr)
+
+
+    def test_level_validation_reads_the_assets_folder_given_and_fails_on_a_problem(self):
+        good = self.run_program("--validate-levels", "--assets", SHIPPED_ASSETS)
+        self.assertEqual(good.returncode, 0, good.stdout + good.stderr)
+        self.assertIn("0 problems", good.stdout)
+
+        levels = self.path("assets/levels")
+        os.makedirs(levels)
+        with open(os.path.join(levels, "catalogue.json"), "w") as f:
+            f.write('{"Worlds": ["gone.json"]}\n')
+        bad = self.run_program("--validate-levels", "--assets", self.path("assets"))
+        self.assertEqual(bad.returncode, 1, bad.stdout + bad.stderr)
+        self.assertIn("gone.json", bad.stdout)
+
+
+class WindowedProgram(ProgramTest):
+    def setUp(self):
+        if shutil.which("xvfb-run") is None:
+            self.skipTest("xvfb-run is not installed, so there is no display for a window")
+        super().setUp()
+
+    def test_a_headless_recording_replays_in_the_window_to_the_same_hash(self):
+        recording = self.path("run.jsonl")
+        recorded = self.record_drag(recording)
+        replay = self.run_program("--replay", recording, "--state-hash", window=True)
+        self.assertEqual(replay.returncode, 0, replay.stderr)
+        self.assertEqual(self.hash_of(replay), recorded)
+        self.assertIn("replay of 120 frames matches the recording", replay.stderr)
+
+    def test_automation_in_the_window_steps_frames_and_shoots_the_last_one(self):
+        shot = self.path("automation.png")
+        lines = [request("screen"), request("step", frames=30),
+                 request("screenshot", file=shot), request("quit")]
+        run = self.run_program("--automation", "--fixed-delta", DELTA, "--state-hash",
+                               lines=lines, window=True)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        out = run.stdout.splitlines()
+        self.assertEqual(len(out), 5, run.stdout)
+        screen, step, screenshot, quit_ = (json.loads(line) for line in out[:4])
+        self.assertEqual((screen["width"], screen["height"]), (540, 960))
+        self.assertEqual(step["frame"], 30)
+        self.assertTrue(screenshot["ok"], screenshot)
+        self.assertEqual(quit_, {"ok": True})
+
+        # The same 30 frames shot inside the frame loop: the picture and the state agree.
+        reference = self.path("reference.png")
+        plain = self.run_program("--screenshot", reference, "--at-frame", "30", "--frames", "30",
+                                 "--fixed-delta", DELTA, "--state-hash", window=True)
+        self.assertEqual(plain.returncode, 0, plain.stderr)
+        self.assertEqual(self.hash_of(plain), self.hash_of(run))
+        with open(shot, "rb") as a, open(reference, "rb") as b:
+            self.assertTrue(a.read() == b.read(), "the automation screenshot is not frame 30")
+
+
+def main():
+    global PROGRAM
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    PROGRAM = sys.argv[1]
+    names = sys.argv[2:]
+    loader = unittest.TestLoader()
+    module = sys.modules[__name__]
+    if names:
+        suite = loader.loadTestsFromNames(names, module)
+    else:
+        suite = loader.loadTestsFromModule(module)
+    result = unittest.TextTestRunner(verbosity=2).run(suite)
+    if not result.wasSuccessful():
+        sys.exit(1)
+    sys.exit(77 if result.testsRun and len(result.skipped) == result.testsRun else 0)
+
+
+if __name__ == "__main__":
+    main()
