@@ -4,12 +4,15 @@
 #include "game/Assets.h"
 #include "game/LocalizationInitializer.h"
 #include "game/ValidateLevels.h"
+#include "game/scenes/GameSceneBuilder.h"
+#include "game/scenes/LoadingSceneBuilder.h"
 #include "platform/automation/AutomationDriver.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/TestScene.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/FrameTimeStats.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Window.h"
@@ -74,12 +77,20 @@ int App::Run() {
 }
 
 void App::LoadFirstScene(Engine& engine) {
-    // The renderer's test scene stands in until the game's own start-up scene is registered.
-    // Its sample interface goes in with and without a window alike: a scene that differed
-    // between the two could not replay a headless recording in the window.
-    TestScene::SetOverlay([](Scene& scene) { SampleScreen::Build(scene); });
-    engine.Scenes().Register(TestScene::NAME, TestScene::Build);
-    engine.Scenes().LoadScene(TestScene::NAME);
+    if (_options.TestScene) {
+        // The sample interface goes in with and without a window alike: a scene that differed
+        // between the two could not replay a headless recording in the window.
+        TestScene::SetOverlay([](Scene& scene) { SampleScreen::Build(scene); });
+        engine.Scenes().Register(TestScene::NAME, TestScene::Build);
+        engine.Scenes().LoadScene(TestScene::NAME);
+        return;
+    }
+    // The game: the loading scene is build index 0 and loads the game scene after it.
+    _physics = std::make_unique<PhysicsWorld>(engine);
+    engine.Scenes().Register(LoadingSceneBuilder::SCENE_NAME, LoadingSceneBuilder::Build);
+    engine.Scenes().Register(GameSceneBuilder::SCENE_NAME,
+                             [](Scene& scene) { GameSceneBuilder::Build(scene); });
+    engine.Scenes().LoadScene(0);
 }
 
 float App::FixedFrameDelta() const {
@@ -111,6 +122,7 @@ int App::RunHeadless(Engine& engine) {
     std::unique_ptr<AutomationDriver> driver = StartDriver(engine, screen, delta);
     if (!driver) return START_FAILED;
     ConnectAutomationContext(driver->Server().Context(), [screen] { return screen; });
+    ConnectGameState(driver->Server().Context());
     LoadFirstScene(engine);
 
     std::signal(SIGINT, OnInterrupt);
@@ -170,6 +182,7 @@ int App::RunWindowed(Engine& engine) {
     ConnectAutomationContext(context, [&window] {
         return ScreenSize{window->DrawableWidth(), window->DrawableHeight()};
     });
+    ConnectGameState(context);
     context.SetScreenshot([&](const std::string& file, std::string& screenshotError) {
         // The back buffer holds nothing dependable once presented. Between steps the scene
         // stands still, so drawing it again gives the frame last shown.

@@ -9,6 +9,7 @@ namespace clawline {
 
 class AutomationDriver;
 class Engine;
+class PhysicsWorld;
 
 /// The program: sets up storage, the seed and the engine, chooses the desktop window or the
 /// headless loop, loads the first scene and runs frames until told to stop. This is the one
@@ -35,6 +36,8 @@ private:
     float FixedFrameDelta() const;
 
     AppOptions _options;
+    /// The game's physics; made with the first scene, gone with the engine.
+    std::unique_ptr<PhysicsWorld> _physics;
 };
 
 } // namespace clawline

@@ -39,6 +39,9 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& out) {
         ->capture_default_str();
     cli.add_flag("--uncapped", out.Uncapped, "No vsync and no frame limiter");
     cli.add_flag("--verbose", out.Verbose, "Print debug lines");
+    cli.add_flag("--test-scene", out.TestScene,
+                 "Show the renderer's test scene (lit shapes, a chain, a sample interface) "
+                 "instead of the game");
     AddAutomationOptions(cli, out.Automation);
     try {
         cli.parse(argc, argv);

@@ -33,6 +33,8 @@ struct AppOptions {
     /// Multisampling of the window (0 or 1 turns it off).
     int Samples = 4;
     bool Verbose = false;
+    /// The renderer's test scene instead of the game (screenshot and replay tests use it).
+    bool TestScene = false;
     /// --automation, --record, --replay and --state-hash; the program fills in the rest.
     AutomationOptions Automation;
 

@@ -1,7 +1,12 @@
 #include "AutomationWiring.h"
 
+#include "game/GameManager.h"
+#include "game/GameStateMgr.h"
+#include "game/PersistentData.h"
+#include "platform/engine/Engine.h"
 #include "platform/graphics/Camera.h"
 #include "platform/scene/SceneNode.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/ui/RectTransform.h"
 
 namespace clawline {
@@ -23,6 +28,46 @@ void ConnectAutomationContext(AutomationContext& context, std::function<ScreenSi
         return screen.z > 0 ? std::optional<Vec3>(screen) : std::nullopt;
     });
     context.AddScreenPositionResolver(UiScreenPosition);
+}
+
+namespace {
+
+const char* LevelStateName(LevelState state) {
+    switch (state) {
+    case LevelState::Waiting:
+        return "Waiting";
+    case LevelState::Started:
+        return "Started";
+    case LevelState::Win:
+        return "Win";
+    case LevelState::Lose:
+        return "Lose";
+    }
+    return "Waiting";
+}
+
+} // namespace
+
+void ConnectGameState(AutomationContext& context) {
+    // Read without Instance(): asking must never create a manager in a scene that has none.
+    context.AddStateField("appState", []() -> nlohmann::ordered_json {
+        auto* states = Engine::Current().GetScene().FindComponent<GameStateMgr>();
+        if (!states) return "None";
+        return states->InTransition() ? std::string("Transition") : states->CurrentStateName();
+    });
+    context.AddStateField("levelState", []() -> nlohmann::ordered_json {
+        auto* manager = Engine::Current().GetScene().FindComponent<GameManager>();
+        if (!manager) return nullptr;
+        return LevelStateName(manager->CurrentState);
+    });
+    context.SetPlayerRecord([]() -> nlohmann::ordered_json {
+        // The record as the file holds it; the live record before the first save.
+        if (!PersistentData::PlayerData) return nullptr;
+        std::string text = AtomicFile::Read(PersistentData::FilePath())
+                               .value_or(PersistentData::ToJsonText(*PersistentData::PlayerData));
+        auto json = nlohmann::ordered_json::parse(text, nullptr, false);
+        return json.is_discarded() ? nlohmann::ordered_json(nullptr) : json;
+    });
 }
 
 } // namespace clawline

@@ -40,11 +40,11 @@ public:
     /// Forgets the live record and the file path, as a new process would (tests and benches).
     static void ResetForTesting();
     /// The save file's full path (fixed on first use).
+    static const std::string& FilePath();
     static const std::string& FilePathForTesting() { return FilePath(); }
 
 private:
     static void LoadJson();
-    static const std::string& FilePath();
 };
 
 } // namespace clawline

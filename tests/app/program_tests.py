@@ -46,8 +46,10 @@ class ProgramTest(unittest.TestCase):
     def path(self, name):
         return os.path.join(self.folder, name)
 
-    def run_program(self, *args, lines=None, window=False):
-        command = [PROGRAM, "--data-dir", self.path("data"), *args]
+    def run_program(self, *args, lines=None, window=False, game=False):
+        # The renderer's test scene unless a test asks for the game itself.
+        scene = [] if game else ["--test-scene"]
+        command = [PROGRAM, "--data-dir", self.path("data"), *scene, *args]
         env = dict(os.environ)
         if window:
             command = XVFB + command
@@ -125,6 +127,29 @@ class HeadlessProgram(ProgramTest):
         self.assertFalse(shot["ok"], "headless has nothing to take a screenshot of")
         self.assertEqual(quit_, {"ok": True})
         self.assertNotIn("headless:", run.stdout)
+
+    def test_the_game_starts_in_the_loading_scene_and_a_touch_starts_play(self):
+        lines = [
+            request("step", frames=1),
+            request("state"),
+            request("step", frames=400),  # warm-up, game scene, the boss introduction
+            request("state"),
+            request("pointer", action="down", x=270, y=500),
+            request("step", frames=20),
+            request("state"),
+            request("player"),
+            request("quit"),
+        ]
+        run = self.run_program("--headless", "--automation", lines=lines, game=True)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        replies = [json.loads(line) for line in run.stdout.splitlines()]
+        _, loading, _, menu, _, _, playing, player, _ = replies
+        self.assertEqual(loading["scene"], "Loading")
+        self.assertEqual((menu["scene"], menu["appState"], menu["levelState"]),
+                         ("Game", "MenuState", "Waiting"))
+        self.assertEqual((playing["appState"], playing["levelState"]), ("GameState", "Started"))
+        self.assertEqual(player["data"]["LaunchCount"], 1)
+        self.assertEqual(player["data"]["TotalLevel"], 1)
 
     def test_closing_the_input_ends_the_run_like_quit(self):
         run = self.run_program("--headless", "--automation", "--state-hash",

@@ -9,12 +9,10 @@
 #include "platform/graphics/ParticleBurst.h"
 #include "platform/graphics/PngFile.h"
 #include "platform/graphics/RenderSettings.h"
-#include "platform/graphics/TestScene.h"
 #include "platform/render/GlFunctions.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/UiRenderer.h"
-#include "platform/ui/SampleScreen.h"
 #include "platform/ui/UIScreen.h"
 
 #include <algorithm>
@@ -732,8 +730,6 @@ bool GlRenderer::Impl::Screenshot(const std::filesystem::path& path, std::string
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
     auto impl = std::make_unique<Impl>();
     if (!impl->Init(error)) return nullptr;
-    // The renderer's test scene shows every kind of widget wherever they can be drawn.
-    TestScene::SetOverlay([](Scene& scene) { SampleScreen::Build(scene); });
     return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
 }
 

@@ -54,7 +54,7 @@ protected:
         std::string command =
             "ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x1024x24' '" +
             std::string(CLAWLINE_APP_PATH) + "' --screenshot '" + shot.string() +
-            "' --at-frame 30 --frames 31 --fixed-delta 0.0166667 --data-dir '" +
+            "' --test-scene --at-frame 30 --frames 31 --fixed-delta 0.0166667 --data-dir '" +
             (_folder->Path() / "data").string() + "' > '" + log.string() + "' 2>&1";
         int rc = std::system(command.c_str());
         _output = ReadText(log);
