@@ -8,6 +8,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteLibrary.h"
 #include "platform/ui/Text.h"
+#include "player/ClawBuilder.h"
 #include "ui/TutorialController.h"
 #include "ui/UIController.h"
 #include "ui/UIViewEnd.h"
@@ -21,6 +22,7 @@
 #include "ui/UIViewUnlock.h"
 
 #include <string>
+#include <string_view>
 
 namespace clawline {
 
@@ -55,6 +57,7 @@ View& AddView(SceneNode& root, const char* name, int sortOrder, bool open, Vec2 
     RectTransform::Of(node).Stretch();
     View& view = node.AddComponent<View>();
 
+    if (std::string_view(caption).empty()) return view; // nothing to say: no panel either
     RectTransform& panel = RectTransform::Create(node, "Placeholder");
     panel.Set(panelMin, panelMax, {0.5f, 0.5f}, {}, {});
     panel.SetOffsets({40, 40}, {-40, -40});
@@ -80,6 +83,7 @@ SceneNode& ViewsBuilder::Build(Scene& scene) {
                         .GetScene()
                         .CreateNode("Tutorial", &game.Node())
                         .AddComponent<TutorialController>();
+    ClawBuilder::BuildCrosshair(game.Node()); // the claw's crosshair, built with the claw
     UIViewMenu& menu =
         AddView<UIViewMenu>(root, "UIViewMenu", 6, false, {0.1f, 0.1f}, {0.9f, 0.25f}, "");
     Text& startText = AddLabel(menu.Node(), "StartText", "TAP TO PLAY", 96);
