@@ -18,14 +18,15 @@ TEST_F(PreferencesTest, SurvivesANewProcess) {
     Preferences::SetFloat("volume", 0.25f);
     Preferences::SetString("name", "Üma");
     // Run this same test program again, in a child process, over the same folder.
-    std::string command = std::string("CLAWLINE_PREFS_CHILD=1 CLAWLINE_DATA_DIR='") +
-                          DataFolder().string() + "' '" +
-                          std::filesystem::read_symlink("/proc/self/exe").string() +
-                          "' --gtest_filter=PreferencesChild.* > /dev/null 2>&1";
+    std::string command =
+        std::string("CLAWLINE_PREFS_CHILD=1 CLAWLINE_DATA_DIR='") + DataFolder().string() + "' '" +
+        std::filesystem::read_symlink("/proc/self/exe").string() +
+        "' --gtest_also_run_disabled_tests --gtest_filter=PreferencesChild.* > /dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << "the child could not read what was saved";
 }
 
-TEST(PreferencesChild, ReadsWhatTheParentSaved) {
+// Disabled so the normal run skips it; SurvivesANewProcess runs it in its child process.
+TEST(PreferencesChild, DISABLED_ReadsWhatTheParentSaved) {
     if (!std::getenv("CLAWLINE_PREFS_CHILD"))
         GTEST_SKIP() << "runs as the child of SurvivesANewProcess";
     Storage::SetOverride({});
