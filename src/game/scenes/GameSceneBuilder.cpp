@@ -9,6 +9,7 @@
 #include "platform/graphics/RenderSettings.h"
 #include "platform/scene/Scene.h"
 #include "player/CameraController.h"
+#include "player/ClawBuilder.h"
 #include "player/PlayerController.h"
 
 namespace clawline {
@@ -27,11 +28,8 @@ void GameSceneBuilder::BuildPlayfield(Scene& scene, const std::vector<WorldData>
     SceneNode& levels = scene.CreateNode("LevelManager");
     levels.AddComponent<LevelManager>().Worlds = worlds;
 
-    // A plain firing point until the claw controller fills it in.
-    SceneNode& player = scene.CreateNode("Player");
-    player.SetTag("Player");
-    PlayerController& claw = player.AddComponent<PlayerController>();
-    scene.CreateNode("Claw", &player);
+    SceneNode& player = ClawBuilder::BuildClaw(scene, nullptr);
+    PlayerController& claw = *player.GetComponent<PlayerController>();
 
     SceneNode& rig = scene.CreateNode("CameraRig", &player);
     rig.SetLocalPosition({0, RIG_UP, -RIG_BACK});

@@ -8,6 +8,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteLibrary.h"
 #include "platform/ui/Text.h"
+#include "player/ClawBuilder.h"
 #include "ui/TutorialController.h"
 #include "ui/UIController.h"
 #include "ui/UIViewEnd.h"
@@ -82,6 +83,7 @@ SceneNode& ViewsBuilder::Build(Scene& scene) {
                         .GetScene()
                         .CreateNode("Tutorial", &game.Node())
                         .AddComponent<TutorialController>();
+    ClawBuilder::BuildCrosshair(game.Node()); // the claw's crosshair, built with the claw
     UIViewMenu& menu =
         AddView<UIViewMenu>(root, "UIViewMenu", 6, false, {0.1f, 0.1f}, {0.9f, 0.25f}, "");
     Text& startText = AddLabel(menu.Node(), "StartText", "TAP TO PLAY", 96);
