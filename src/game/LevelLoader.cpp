@@ -2,6 +2,7 @@
 
 #include "platform/core/Mathf.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/JsonNesting.h"
 
 #include <cctype>
 #include <cmath>
@@ -45,29 +46,6 @@ std::string Child(const std::string& path, std::string_view key) {
 
 std::string Child(const std::string& path, std::size_t index) {
     return path + "/" + std::to_string(index);
-}
-
-int NestingDepth(std::string_view text) {
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"')
-            inString = true;
-        else if (c == '[' || c == '{')
-            deepest = std::max(deepest, ++depth);
-        else if (c == ']' || c == '}')
-            --depth;
-    }
-    return deepest;
 }
 
 double Number(const Json& v, const std::string& path, double min, double max) {
@@ -572,7 +550,7 @@ std::optional<WorldDef> LevelLoader::ParseWorld(std::string_view text, const std
                                 MAX_FILE_BYTES));
         return std::nullopt;
     }
-    if (int depth = NestingDepth(text); depth > MAX_NESTING) {
+    if (int depth = JsonNestingDepth(text); depth > MAX_NESTING) {
         problem("", fmt::format("the file nests {} levels deep, more than {}", depth, MAX_NESTING));
         return std::nullopt;
     }
@@ -649,7 +627,7 @@ CatalogueDef LevelLoader::LoadCatalogue(const std::filesystem::path& levelsFolde
     }
     std::vector<std::string> files;
     try {
-        if (text->size() > MAX_FILE_BYTES || NestingDepth(*text) > MAX_NESTING)
+        if (text->size() > MAX_FILE_BYTES || JsonNestingDepth(*text) > MAX_NESTING)
             Fail("", "the file is too large or nests too deep");
         Json json = Json::parse(*text, nullptr, false);
         if (json.is_discarded()) Fail("", "the file is not valid JSON");

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/JsonNesting.h"
 #include "platform/storage/Storage.h"
 
 #include <cmath>
@@ -23,31 +24,6 @@ using Json = nlohmann::ordered_json;
 std::optional<std::string>& CachedPath() {
     static std::optional<std::string> path;
     return path;
-}
-
-/// Deepest bracket nesting of a JSON text, strings skipped; worked out before parsing so a
-/// damaged file cannot make the parser build something absurd.
-int NestingDepth(std::string_view text) {
-    int depth = 0, deepest = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"')
-            inString = true;
-        else if (c == '[' || c == '{')
-            deepest = std::max(deepest, ++depth);
-        else if (c == ']' || c == '}')
-            --depth;
-    }
-    return deepest;
 }
 
 /// Floats are written in their shortest exact form ("0.3", not "0.30000001192092896").
@@ -216,7 +192,7 @@ clawline::PlayerData ParseRecord(const std::string& text) {
     if (text.size() > PersistentData::MAX_FILE_BYTES)
         throw std::runtime_error(fmt::format("the file is {} bytes long, more than {}", text.size(),
                                              PersistentData::MAX_FILE_BYTES));
-    if (int depth = NestingDepth(text); depth > PersistentData::MAX_NESTING)
+    if (int depth = JsonNestingDepth(text); depth > PersistentData::MAX_NESTING)
         throw std::runtime_error(fmt::format("the file nests {} levels deep, more than {}", depth,
                                              PersistentData::MAX_NESTING));
     Json json = Json::parse(text);
