@@ -8,6 +8,7 @@
 #include "platform/scene/SceneNode.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/ui/RectTransform.h"
+#include "player/PlayerController.h"
 
 namespace clawline {
 
@@ -46,6 +47,46 @@ const char* LevelStateName(LevelState state) {
     return "Waiting";
 }
 
+const char* PlayerStateName(PlayerState state) {
+    switch (state) {
+    case PlayerState::Inactive:
+        return "Inactive";
+    case PlayerState::Aiming:
+        return "Aiming";
+    case PlayerState::Shooting:
+        return "Shooting";
+    case PlayerState::Retracting:
+        return "Retracting";
+    case PlayerState::Pulling:
+        return "Pulling";
+    case PlayerState::Exit:
+        return "Exit";
+    }
+    return "Inactive";
+}
+
+const char* RaycastStateName(RaycastState state) {
+    switch (state) {
+    case RaycastState::None:
+        return "None";
+    case RaycastState::Grab:
+        return "Grab";
+    case RaycastState::Pull:
+        return "Pull";
+    case RaycastState::Launch:
+        return "Launch";
+    case RaycastState::Shooting:
+        return "Shooting";
+    case RaycastState::NoGrab:
+        return "NoGrab";
+    }
+    return "None";
+}
+
+PlayerController* FindClaw() {
+    return Engine::Current().GetScene().FindComponent<PlayerController>(true);
+}
+
 } // namespace
 
 void ConnectGameState(AutomationContext& context) {
@@ -59,6 +100,18 @@ void ConnectGameState(AutomationContext& context) {
         auto* manager = Engine::Current().GetScene().FindComponent<GameManager>();
         if (!manager) return nullptr;
         return LevelStateName(manager->CurrentState);
+    });
+    context.AddStateField("playerState", []() -> nlohmann::ordered_json {
+        PlayerController* claw = FindClaw();
+        return claw ? nlohmann::ordered_json(PlayerStateName(claw->PlayerState)) : nullptr;
+    });
+    context.AddStateField("raycastState", []() -> nlohmann::ordered_json {
+        PlayerController* claw = FindClaw();
+        return claw ? nlohmann::ordered_json(RaycastStateName(claw->RaycastState)) : nullptr;
+    });
+    context.AddStateField("health", []() -> nlohmann::ordered_json {
+        PlayerController* claw = FindClaw();
+        return claw ? nlohmann::ordered_json(claw->Health) : nullptr;
     });
     context.SetPlayerRecord([]() -> nlohmann::ordered_json {
         // The record as the file holds it; the live record before the first save.

@@ -18,7 +18,8 @@ std::optional<Vec3> UiScreenPosition(const SceneNode& node);
 /// the main camera's world-to-screen conversion and the screen place of interface elements.
 void ConnectAutomationContext(AutomationContext& context, std::function<ScreenSize()> screenSize);
 
-/// The game's fields of the "state" reply (appState, levelState) and the "player" record.
+/// The game's fields of the "state" reply (appState, levelState, playerState, raycastState,
+/// health) and the "player" record.
 void ConnectGameState(AutomationContext& context);
 
 } // namespace clawline
