@@ -108,9 +108,10 @@ SceneNode& BuildDefaultSkin(Scene& scene, SceneNode& skinParent) {
     };
     animator.DefaultState = "Idle";
     using Condition = ClawTransition::Condition;
+    // Closing is held; only playing "Open" opens the claw again, so a claw that came home shut
+    // stays shut until the next shot.
     animator.Transitions = {
         {"", PlayerController::IsClosing, Condition::IfTrue, 0.0f, "Close"},
-        {"Close", PlayerController::IsClosing, Condition::IfFalse, 0.0f, "Open"},
     };
     skin.AddComponent<ClawSkin>().Animator = &animator;
     return skin;

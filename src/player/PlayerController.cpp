@@ -473,7 +473,8 @@ void PlayerController::RaycastCheck() {
     _aimDistance = ClawDistance;
     if (hit) {
         RotSpeed = TargetMoveSpeed;
-        _aimDistance = std::min(_crosshairHit.Distance + CAST_RADIUS, ClawDistance + 1.0f);
+        // On the aim line where the sphere touches, never past the claw's reach.
+        _aimDistance = std::min(_crosshairHit.Distance + CAST_RADIUS, ClawDistance);
         clawline::RaycastState state = clawline::RaycastState::None;
         if (SceneNode* target = _crosshairHit.HitNode.Get()) {
             if (ClawController::IsGrabbable(*target)) {

@@ -12,9 +12,12 @@
 #include "platform/graphics/Camera.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/UIScreen.h"
 #include "player/ClawController.h"
+
+#include <cmath>
 
 namespace clawline::test {
 
@@ -64,6 +67,15 @@ void ClawFixture::Load(std::vector<LevelDef> levels, int at) {
         GameSceneBuilder::BuildPlayfield(s, _worlds);
         ViewsBuilder::Build(s);
     });
+    GetEngine().Scenes().LoadScene(GameSceneBuilder::SCENE_NAME);
+    Step();
+}
+
+void ClawFixture::LoadGameScene() {
+    GameManager::RetryUsed = false;
+    PersistentData::Load();
+    GetEngine().Scenes().Register(GameSceneBuilder::SCENE_NAME,
+                                  [](Scene& s) { GameSceneBuilder::Build(s); });
     GetEngine().Scenes().LoadScene(GameSceneBuilder::SCENE_NAME);
     Step();
 }
@@ -121,6 +133,28 @@ void ClawFixture::Release() {
     Step();
 }
 
+bool ClawFixture::AimAt(Vec3 target) {
+    constexpr float CLOSE_ENOUGH = 0.2f;
+    constexpr float MOST_PER_FRAME = 30.0f;
+    for (int frame = 0; frame < 600; ++frame) {
+        Vec3 to = (target - Head().Position()).Normalized();
+        float yaw = std::atan2(to.x, to.z) * Mathf::RAD2DEG;
+        float pitch = -std::asin(to.y) * Mathf::RAD2DEG;
+        float turn = Mathf::DeltaAngle(Yaw(), yaw);
+        float tip = Mathf::DeltaAngle(Pitch(), pitch);
+        if (std::abs(turn) < CLOSE_ENOUGH && std::abs(tip) < CLOSE_ENOUGH) return true;
+        // Half the way each frame, so a change of sensitivity over a target cannot overshoot.
+        float speed = Claw().RotSpeed;
+        Vec2 move{
+            Mathf::Clamp(0.5f * turn / speed * SCREEN_WIDTH, -MOST_PER_FRAME, MOST_PER_FRAME),
+            Mathf::Clamp(-0.5f * tip / speed * SCREEN_HEIGHT, -MOST_PER_FRAME, MOST_PER_FRAME)};
+        Vec2 at = GetEngine().GetInput().PointerPosition();
+        PointerMove(at.x + move.x, at.y + move.y);
+        Step();
+    }
+    return false;
+}
+
 bool ClawFixture::RunUntilState(PlayerState state, int maxFrames) {
     return GetEngine().RunUntil([&] { return Claw().PlayerState == state; }, maxFrames,
                                 1.0f / 60.0f);
@@ -136,6 +170,18 @@ Rigidbody& ClawFixture::Crate(Vec3 position, SceneNode* parent, float mass, bool
     body.SetMass(mass);
     body.SetUseGravity(gravity);
     return body;
+}
+
+SceneNode& ClawFixture::PullPoint(Vec3 position, SceneNode* parent) {
+    SceneNode& node = GetScene().CreateNode("PullPoint", parent);
+    node.SetPosition(position);
+    node.SetTag("Pull");
+    node.AddComponent<SphereCollider>(0.5f);
+    return node;
+}
+
+Vec3 ClawFixture::Ahead(float distance) {
+    return {0, FiringPoint().TransformPoint(Claw().ClawStartPos).y, distance};
 }
 
 SceneNode& ClawFixture::Wall(Vec3 position, Vec3 size) {
