@@ -39,9 +39,12 @@ constexpr ColorRGBA FLAME = ColorRGBA::FromHex(0xFF7A1AFF);
 constexpr ColorRGBA FLAME_CORE = ColorRGBA::FromHex(0xFFD45CFF);
 
 /// How far the prongs lean out in each held state, in degrees.
-constexpr float REST_LEAN = 22.0f;
-constexpr float OPEN_LEAN = 38.0f;
-constexpr float CLOSED_LEAN = 6.0f;
+constexpr float REST_LEAN = 30.0f;
+constexpr float OPEN_LEAN = 48.0f;
+constexpr float CLOSED_LEAN = 8.0f;
+/// Where the prongs stand around the hub: two above and one below, so from the camera behind
+/// and above the claw reads as a claw, not as a ball.
+constexpr float PRONG_ROLLS[3] = {60.0f, 180.0f, 300.0f};
 
 std::shared_ptr<Material> Glowing(ColorRGBA color, ColorRGBA glow, std::string name) {
     std::shared_ptr<Material> material = Material::Create(color, std::move(name));
@@ -73,27 +76,26 @@ SceneNode& BuildDefaultSkin(Scene& scene, SceneNode& skinParent) {
     auto tip = Glowing(PRONG_TIP, PRONG_TIP * 0.25f, "ClawTip");
     auto dark = Material::Create(LAUNCHER_TRIM, "ClawCollar");
 
-    Part(scene, skin, PrimitiveType::Sphere, "Hub", steel, {}, {0.46f, 0.46f, 0.46f});
-    Part(scene, skin, PrimitiveType::Cylinder, "Collar", dark, {0, 0, -0.2f}, {0.3f, 0.07f, 0.3f},
-         ALONG_Z);
-    Part(scene, skin, PrimitiveType::Sphere, "Nose", steel, {0, 0, 0.18f}, {0.22f, 0.22f, 0.22f});
+    Part(scene, skin, PrimitiveType::Sphere, "Hub", steel, {}, {0.4f, 0.4f, 0.4f});
+    Part(scene, skin, PrimitiveType::Cylinder, "Collar", dark, {0, 0, -0.18f},
+         {0.24f, 0.06f, 0.24f}, ALONG_Z);
+    Part(scene, skin, PrimitiveType::Sphere, "Nose", steel, {0, 0, 0.16f}, {0.2f, 0.2f, 0.2f});
 
     ClawAnimator& animator = skin.AddComponent<ClawAnimator>();
     for (int i = 0; i < 3; ++i) {
-        // One finger on top and two below, a Y seen from behind.
         SceneNode& pivot = scene.CreateNode("Prong " + std::to_string(i), &skin);
-        pivot.SetLocalEulerAngles({0, 0, static_cast<float>(i) * 120.0f});
+        pivot.SetLocalEulerAngles({0, 0, PRONG_ROLLS[i]});
         SceneNode& hinge = scene.CreateNode("Hinge", &pivot);
-        hinge.SetLocalPosition({0, 0.17f, 0.1f});
-        Part(scene, hinge, PrimitiveType::Sphere, "Joint", steel, {}, {0.14f, 0.14f, 0.14f});
-        Part(scene, hinge, PrimitiveType::Capsule, "Finger", gold, {0, 0, 0.2f},
-             {0.13f, 0.2f, 0.13f}, ALONG_Z);
+        hinge.SetLocalPosition({0, 0.16f, 0.05f});
+        Part(scene, hinge, PrimitiveType::Sphere, "Joint", steel, {}, {0.15f, 0.15f, 0.15f});
+        Part(scene, hinge, PrimitiveType::Capsule, "Finger", gold, {0, 0, 0.24f},
+             {0.15f, 0.24f, 0.15f}, ALONG_Z);
         SceneNode& knuckle = scene.CreateNode("Knuckle", &hinge);
-        knuckle.SetLocalPosition({0, 0, 0.38f});
+        knuckle.SetLocalPosition({0, 0, 0.46f});
         // The fingertip hooks back in toward the claw's axis.
         knuckle.SetLocalEulerAngles({70, 0, 0});
-        Part(scene, knuckle, PrimitiveType::Sphere, "KnuckleBall", gold, {}, {0.15f, 0.15f, 0.15f});
-        Part(scene, knuckle, PrimitiveType::Cone, "Tip", tip, {0, 0, 0.13f}, {0.16f, 0.3f, 0.16f},
+        Part(scene, knuckle, PrimitiveType::Sphere, "KnuckleBall", gold, {}, {0.17f, 0.17f, 0.17f});
+        Part(scene, knuckle, PrimitiveType::Cone, "Tip", tip, {0, 0, 0.16f}, {0.18f, 0.36f, 0.18f},
              ALONG_Z);
         animator.Prongs.emplace_back(hinge);
     }
@@ -117,31 +119,34 @@ SceneNode& BuildDefaultSkin(Scene& scene, SceneNode& skinParent) {
     return skin;
 }
 
-/// Flames trailing from the claw head and a spray of sparks: the super launch is on.
+/// The claw ablaze: a flame licking out beside each prong, a hot glow at the hub and a spray
+/// of sparks. Drawn see-through rather than added, so the flames stay orange over pale sand.
 SceneNode& BuildFire(Scene& scene, SceneNode& claw) {
     SceneNode& fire = scene.CreateNode("Fire", &claw);
     auto flame = Glowing(FLAME, FLAME, "Flame");
     flame->Lighting = Shading::Unlit;
-    flame->Mode = RenderMode::Additive;
+    flame->Mode = RenderMode::Transparent;
+    flame->SetColor({FLAME.r, FLAME.g, FLAME.b, 0.85f});
     auto core = Glowing(FLAME_CORE, FLAME_CORE, "FlameCore");
     core->Lighting = Shading::Unlit;
-    core->Mode = RenderMode::Additive;
-    // Cones point back along -z, away from the way the claw flies.
-    constexpr Vec3 BACKWARD{-90.0f, 0.0f, 0.0f};
-    Part(scene, fire, PrimitiveType::Cone, "FlameTop", flame, {0, 0.16f, -0.3f},
-         {0.24f, 0.55f, 0.24f}, BACKWARD);
-    Part(scene, fire, PrimitiveType::Cone, "FlameLeft", flame, {-0.16f, -0.08f, -0.28f},
-         {0.2f, 0.45f, 0.2f}, BACKWARD);
-    Part(scene, fire, PrimitiveType::Cone, "FlameRight", flame, {0.16f, -0.08f, -0.28f},
-         {0.2f, 0.45f, 0.2f}, BACKWARD);
-    Part(scene, fire, PrimitiveType::Sphere, "Core", core, {0, 0, -0.05f}, {0.55f, 0.55f, 0.55f});
+    core->Mode = RenderMode::Transparent;
+    core->SetColor({FLAME_CORE.r, FLAME_CORE.g, FLAME_CORE.b, 0.55f});
+    for (int i = 0; i < 3; ++i) {
+        // Between the prongs, leaning out and back as if the flight fanned them.
+        SceneNode& lick = scene.CreateNode("Flame", &fire);
+        lick.SetLocalEulerAngles({0, 0, PRONG_ROLLS[i] + 60.0f});
+        Part(scene, lick, PrimitiveType::Cone, "Tongue", flame, {0, 0.22f, -0.05f},
+             {0.16f, 0.42f, 0.16f}, {-35.0f, 0, 0});
+    }
+    Part(scene, fire, PrimitiveType::Sphere, "Core", core, {}, {0.5f, 0.5f, 0.5f});
     SceneNode& sparks = scene.CreateNode("Sparks", &fire);
     ParticleBurst& burst = sparks.AddComponent<ParticleBurst>(ParticlePreset::Sparks);
-    burst.Direction = Vec3::Back();
-    burst.Count = 10;
+    burst.Direction = Vec3::Up();
+    burst.Spread = 70.0f;
+    burst.Count = 8;
     burst.Lifetime = 0.35f;
-    burst.Speed = 3.0f;
-    burst.StartSize = 0.12f;
+    burst.Speed = 2.5f;
+    burst.StartSize = 0.1f;
     burst.StartColor = FLAME_CORE;
     burst.EndColor = {FLAME.r, FLAME.g * 0.5f, 0.0f, 0.0f};
     fire.AddComponent<FireFlicker>();
@@ -174,13 +179,14 @@ SceneNode& ClawBuilder::BuildClaw(Scene& scene, SceneNode* parent) {
 
     // The launcher the chain comes out of, under the claw at rest.
     SceneNode& launcher = scene.CreateNode("Launcher", &player);
-    launcher.SetLocalPosition({rest.x, rest.y, 0.2f});
+    // Small, since it stands between the camera and the claw.
+    launcher.SetLocalPosition({rest.x, rest.y - 0.05f, 0.35f});
     Part(scene, launcher, PrimitiveType::Cylinder, "Barrel", Material::Create(LAUNCHER, "Launcher"),
-         {}, {0.42f, 0.2f, 0.42f}, ALONG_Z);
+         {}, {0.2f, 0.09f, 0.2f}, ALONG_Z);
     Part(scene, launcher, PrimitiveType::Torus, "Ring", Glowing(CHAIN, CHAIN_GLOW, "LauncherRing"),
-         {0, 0, 0.22f}, {0.42f, 0.42f, 0.42f}, ALONG_Z);
+         {0, 0, 0.09f}, {0.22f, 0.22f, 0.22f}, ALONG_Z);
     SceneNode& muzzle = scene.CreateNode("Muzzle", &launcher);
-    muzzle.SetLocalPosition({0, 0, 0.24f});
+    muzzle.SetLocalPosition({0, 0, 0.1f});
 
     SceneNode& claw = scene.CreateNode("Claw", &player);
     claw.SetLocalPosition(rest);

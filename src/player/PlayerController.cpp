@@ -442,39 +442,35 @@ void PlayerController::GrabObject(Rigidbody& grabObject) {
 }
 
 void PlayerController::RaycastCheck() {
-    SceneNode* claw = ClawNode();
-    Vec3 origin = claw ? claw->Position() : Node().TransformPoint(ClawStartPos);
-    Vec3 direction = claw ? claw->Forward() : Node().Forward();
-
     if (PlayerState == clawline::PlayerState::Inactive ||
         PlayerState == clawline::PlayerState::Shooting ||
         PlayerState == clawline::PlayerState::Exit) {
         RaycastState = clawline::RaycastState::Shooting;
         RotSpeed = NoTargetMoveSpeed;
-        // The claw is out or moving: show where it would go from the firing point.
-        origin = Node().TransformPoint(ClawStartPos);
-        direction = Node().Forward();
-        _aimPoint = origin + direction * _aimDistance;
-        ShowCrosshair();
+        ShowCrosshair(ClawDistance);
         return;
     }
     if (HasObject) {
         RaycastState = clawline::RaycastState::Launch;
         RotSpeed = NoTargetMoveSpeed;
-        _aimPoint = origin + direction * ClawDistance;
-        ShowCrosshair();
+        ShowCrosshair(ClawDistance);
         return;
     }
 
+    SceneNode* claw = ClawNode();
+    Vec3 origin = claw ? claw->Position() : Node().TransformPoint(ClawStartPos);
+    Vec3 direction = claw ? claw->Forward() : Node().Forward();
     PhysicsWorld* world = PhysicsWorld::Find();
     bool hit =
         world && world->SphereCast(origin, CAST_RADIUS, direction, _crosshairHit,
                                    PhysicsWorld::INFINITE_DISTANCE, LayerMask::AllBut(CLAW_LAYER));
-    _aimDistance = ClawDistance;
+    // The ring marks where the sphere touches, never past the reach; while the claw is away
+    // from the firing point (a pull) it marks the reach.
+    float ringDistance = ClawDistance;
+    if (hit && PlayerState == clawline::PlayerState::Aiming)
+        ringDistance = std::min(_crosshairHit.Distance + CAST_RADIUS, ClawDistance);
     if (hit) {
         RotSpeed = TargetMoveSpeed;
-        // On the aim line where the sphere touches, never past the claw's reach.
-        _aimDistance = std::min(_crosshairHit.Distance + CAST_RADIUS, ClawDistance);
         clawline::RaycastState state = clawline::RaycastState::None;
         if (SceneNode* target = _crosshairHit.HitNode.Get()) {
             if (ClawController::IsGrabbable(*target)) {
@@ -490,18 +486,18 @@ void PlayerController::RaycastCheck() {
         }
         if (state != clawline::RaycastState::None) {
             RaycastState = state;
-            _aimPoint = origin + direction * _aimDistance;
-            ShowCrosshair();
+            ShowCrosshair(ringDistance);
             return;
         }
     }
     RaycastState = clawline::RaycastState::None;
     if (!HasObject) RotSpeed = NoTargetMoveSpeed;
-    _aimPoint = origin + direction * _aimDistance;
-    ShowCrosshair();
+    ShowCrosshair(ringDistance);
 }
 
-void PlayerController::ShowCrosshair() {
+void PlayerController::ShowCrosshair(float distance) {
+    // Along the aim from the claw's rest position, which is where every shot starts.
+    _aimPoint = Node().TransformPoint(ClawStartPos) + Node().Forward() * distance;
     clawline::Crosshair* crosshair = _crosshair.Get();
     if (!crosshair) {
         // The in-game view carries the crosshair; it may be built after the claw.

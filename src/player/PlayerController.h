@@ -130,7 +130,7 @@ public:
     /// Applies the saved colour to the worn skin.
     void SwapColor();
 
-    /// Where the claw is aimed: the targeting hit, else full reach along the aim.
+    /// Where the crosshair points: the targeting hit, else full reach along the aim.
     Vec3 AimPoint() const { return _aimPoint; }
     /// The latest targeting hit.
     const RaycastHit& CrosshairHit() const { return _crosshairHit; }
@@ -141,7 +141,8 @@ protected:
 
 private:
     void RaycastCheck();
-    void ShowCrosshair();
+    /// Updates the crosshair's look and puts it `distance` metres along the aim.
+    void ShowCrosshair(float distance);
     /// Reads the pointer as it is held this frame.
     void ReadHeldPointer();
     void HandlePlayerState(bool moving, bool inputRead);
@@ -170,8 +171,6 @@ private:
     bool _startTap = false;
     RaycastHit _crosshairHit;
     Vec3 _aimPoint{};
-    /// How far the last targeting look reached, reused while no look is taken.
-    float _aimDistance = 12.0f;
     Ref<clawline::Crosshair> _crosshair;
     Tween _whip;
     Tween _skinTween;
