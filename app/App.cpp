@@ -3,6 +3,7 @@
 #include "AutomationWiring.h"
 #include "game/Assets.h"
 #include "game/LocalizationInitializer.h"
+#include "game/PersistentData.h"
 #include "game/ValidateLevels.h"
 #include "game/scenes/GameSceneBuilder.h"
 #include "game/scenes/LoadingSceneBuilder.h"
@@ -19,6 +20,7 @@
 #include "platform/storage/Storage.h"
 #include "platform/ui/SampleScreen.h"
 #include "platform/ui/UIScreen.h"
+#include "player/skins/SkinContactSheet.h"
 
 #include <atomic>
 #include <chrono>
@@ -84,6 +86,19 @@ void App::LoadFirstScene(Engine& engine) {
         engine.Scenes().Register(TestScene::NAME, TestScene::Build);
         engine.Scenes().LoadScene(TestScene::NAME);
         return;
+    }
+    if (_options.SkinSheet) {
+        engine.Scenes().Register(std::string(SkinContactSheet::SCENE_NAME),
+                                 SkinContactSheet::Build);
+        engine.Scenes().LoadScene(SkinContactSheet::SCENE_NAME);
+        return;
+    }
+    if (_options.Skin) {
+        // After the game scene is built and before the claw's first frame puts the skin on.
+        engine.Scenes().SceneLoaded.Add([skin = *_options.Skin](const std::string& name, int) {
+            if (name == GameSceneBuilder::SCENE_NAME && PersistentData::PlayerData)
+                PersistentData::PlayerData->CurrentSkin = static_cast<SkinType>(skin);
+        });
     }
     // The game: the loading scene is build index 0 and loads the game scene after it.
     _physics = std::make_unique<PhysicsWorld>(engine);

@@ -1,6 +1,7 @@
 #include "AppOptions.h"
 
 #include "platform/automation/AutomationCommandLine.h"
+#include "player/SkinType.h"
 
 #include <CLI/CLI.hpp>
 
@@ -42,6 +43,10 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& out) {
     cli.add_flag("--test-scene", out.TestScene,
                  "Show the renderer's test scene (lit shapes, a chain, a sample interface) "
                  "instead of the game");
+    cli.add_flag("--skin-sheet", out.SkinSheet, "Show every claw skin side by side");
+    int skin = 0;
+    CLI::Option* skinOption = cli.add_option("--skin", skin, "Wear this claw skin (0 to 13)")
+                                  ->check(CLI::Range(0, SKIN_TYPE_COUNT - 1));
     AddAutomationOptions(cli, out.Automation);
     try {
         cli.parse(argc, argv);
@@ -49,6 +54,7 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& out) {
         return cli.exit(e);
     }
     if (*seedOption) out.Seed = seed;
+    if (*skinOption) out.Skin = skin;
     return std::nullopt;
 }
 

@@ -35,6 +35,10 @@ struct AppOptions {
     bool Verbose = false;
     /// The renderer's test scene instead of the game (screenshot and replay tests use it).
     bool TestScene = false;
+    /// Every claw skin side by side instead of the game (to check their outlines by eye).
+    bool SkinSheet = false;
+    /// Wear this skin (its number) in the game, whatever the save file says.
+    std::optional<int> Skin;
     /// --automation, --record, --replay and --state-hash; the program fills in the rest.
     AutomationOptions Automation;
 

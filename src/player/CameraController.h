@@ -8,18 +8,37 @@
 
 namespace clawline {
 
-// Stand-in until the camera lands: the follow settings the boss sequences write.
+/// The camera rig. On every physics step it follows Target at Offset while looking at it; on
+/// every frame it runs the shake last asked for. The two are independent: a shake moves the rig
+/// locally around where the follow (or its parent) puts it.
 class CameraController final : public Singleton<CameraController> {
 public:
-    /// The rendering camera; its node is moved by the boss introduction.
+    /// The rendering camera; its node is moved by the boss introduction and the shop.
     Ref<clawline::Camera> Camera;
     /// Node to follow and look at; none disables following.
     Ref<SceneNode> Target;
-    float Speed = 1;
+    /// Follow speed: each physics step closes step time x Speed of the remaining distance.
+    float Speed = 1.0f;
     /// World-space offset from the target to the rig.
     Vec3 Offset;
 
-    void Shake(float /*duration*/, float /*strength*/) {}
+    /// Starts a shake of `strength` metres per frame for `duration` seconds of game time. A
+    /// shake started during another restarts from the rig's current, already shaken position.
+    void Shake(float duration, float strength);
+    bool IsShaking() const { return _isShake; }
+
+protected:
+    void OnFrame() override;
+    void OnPhysicsStep() override;
+
+private:
+    bool _isShake = false;
+    float _shakeDuration = 0.0f;
+    float _shakeAmount = 0.0f;
+    /// How fast the shake time runs down.
+    float _decreaseFactor = 1.0f;
+    /// The rig's local position when the shake began.
+    Vec3 _orgPos{};
 };
 
 } // namespace clawline

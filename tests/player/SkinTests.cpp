@@ -1,0 +1,249 @@
+#include "game/PersistentData.h"
+#include "platform/graphics/LineRenderer.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/Renderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/SpriteLibrary.h"
+#include "player/ClawAnimator.h"
+#include "player/ClawSkin.h"
+#include "player/ClawSkins.h"
+#include "player/skins/SkinModels.h"
+#include "support/EngineFixture.h"
+
+#include <array>
+#include <gtest/gtest.h>
+#include <set>
+#include <vector>
+
+namespace clawline::test {
+namespace {
+
+void ExpectColor(ColorRGBA actual, ColorRGBA expected) {
+    EXPECT_FLOAT_EQ(actual.r, expected.r);
+    EXPECT_FLOAT_EQ(actual.g, expected.g);
+    EXPECT_FLOAT_EQ(actual.b, expected.b);
+    EXPECT_FLOAT_EQ(actual.a, expected.a);
+}
+
+/// The claw's skin parent with all fourteen models, a chain line, and the references the
+/// player controller would hold.
+class SkinTest : public EngineFixture {
+protected:
+    SkinTest() {
+        PersistentData::ResetForTesting();
+        PersistentData::Load();
+        Scene& scene = GetScene();
+        SceneNode& parent = scene.CreateNode("SkinParent");
+        SkinModels::BuildAllSkins(scene, parent);
+        _skinParent = &parent;
+        _chainLine = &scene.CreateNode("Chain").AddComponent<LineRenderer>();
+        _chainMaterialBefore = Material::Create(ColorRGBA::Gray(), "ChainBefore");
+        _chainLine->SetSharedMaterial(_chainMaterialBefore);
+        Colors.assign(ClawSkins::COLORS.begin(), ClawSkins::COLORS.end());
+    }
+
+    PlayerData& Record() { return *PersistentData::PlayerData; }
+    ClawSkins::Wearer Wearer() {
+        return {_skinParent, _chainLine, Colors, Skin, Animator, Record()};
+    }
+    SceneNode& Child(SkinType type) { return _skinParent->Child(static_cast<std::size_t>(type)); }
+    ClawSkin& SkinOf(SkinType type) { return *Child(type).GetComponent<ClawSkin>(); }
+    ColorRGBA ClawColor(SkinType type) { return SkinOf(type).Renderer->GetMaterial().Color(); }
+    Material& ChainOf(SkinType type) { return *SkinOf(type).ChainMaterial; }
+    LineRenderer& Line() { return *_chainLine; }
+
+    void Wear(SkinType type, int color) {
+        Record().CurrentSkin = type;
+        Record().CurrentColor = color;
+        ClawSkins::SetSkin(Wearer());
+    }
+
+    std::vector<ColorRGBA> Colors;
+    Ref<ClawSkin> Skin;
+    Ref<ClawAnimator> Animator;
+    std::shared_ptr<Material> _chainMaterialBefore;
+
+private:
+    Ref<SceneNode> _skinParent;
+    Ref<LineRenderer> _chainLine;
+};
+
+TEST_F(SkinTest, FourteenModelsInEnumOrderEachWithItsOwnSettings) {
+    SceneNode& parent = *Child(SkinType::Default).Parent();
+    ASSERT_EQ(parent.ChildCount(), static_cast<std::size_t>(SKIN_TYPE_COUNT));
+    std::set<Rarity> rarities;
+    std::set<const Material*> chains;
+    for (int i = 0; i < SKIN_TYPE_COUNT; ++i) {
+        auto type = static_cast<SkinType>(i);
+        SceneNode& node = parent.Child(static_cast<std::size_t>(i));
+        SCOPED_TRACE(SkinModels::Name(type));
+        EXPECT_EQ(node.Name(), SkinModels::Name(type));
+        EXPECT_EQ(node.ActiveSelf(), type == SkinType::Default) << "only the default claw shows";
+        ClawSkin* skin = node.GetComponent<ClawSkin>();
+        ASSERT_NE(skin, nullptr);
+        ASSERT_TRUE(skin->Renderer);
+        EXPECT_EQ(skin->Renderer->Node().GetComponentInParent<ClawSkin>(), skin)
+            << "the tinted renderer belongs to the skin's own model";
+        ASSERT_NE(skin->ChainMaterial, nullptr);
+        chains.insert(skin->ChainMaterial.get());
+        EXPECT_GT(skin->ChainSize, 0.0f);
+        EXPECT_FALSE(skin->Sprite.IsEmpty());
+        EXPECT_TRUE(SpriteLibrary::Has(skin->Sprite.Name));
+        rarities.insert(skin->Rarity);
+    }
+    EXPECT_EQ(rarities.size(), 3u) << "the shop has three groups to fill";
+    EXPECT_EQ(chains.size(), static_cast<std::size_t>(SKIN_TYPE_COUNT))
+        << "tinting one skin's chain must leave the others' alone";
+}
+
+TEST_F(SkinTest, SkinsWithMovingPartsOpenAndClose) {
+    for (SkinType type : {SkinType::Default, SkinType::Hand, SkinType::BearTrap, SkinType::Teeth}) {
+        SCOPED_TRACE(SkinModels::Name(type));
+        ClawAnimator* animator = SkinOf(type).Animator.Get();
+        ASSERT_NE(animator, nullptr);
+        EXPECT_TRUE(animator->HasState("Open"));
+        EXPECT_TRUE(animator->HasState("Close"));
+        EXPECT_FALSE(animator->Prongs.empty());
+    }
+    EXPECT_TRUE(SkinOf(SkinType::Default).Animator->HasState("JiggleLarge"));
+    EXPECT_TRUE(SkinOf(SkinType::Default).Animator->HasState("JiggleSmall"));
+}
+
+TEST_F(SkinTest, TheSavedSkinShowsInPlaceOfTheDefaultClaw) {
+    Animator = SkinOf(SkinType::Default).Animator.Get();
+    Wear(SkinType::Teeth, 0);
+    EXPECT_TRUE(Child(SkinType::Teeth).ActiveSelf());
+    EXPECT_FALSE(Child(SkinType::Default).ActiveSelf());
+    EXPECT_EQ(Skin.Get(), &SkinOf(SkinType::Teeth));
+    EXPECT_EQ(Animator.Get(), SkinOf(SkinType::Teeth).Animator.Get());
+    EXPECT_EQ(Line().SharedMaterial(), SkinOf(SkinType::Teeth).ChainMaterial);
+    EXPECT_FLOAT_EQ(Line().StartWidth, SkinOf(SkinType::Teeth).ChainSize);
+    EXPECT_FLOAT_EQ(Line().EndWidth, SkinOf(SkinType::Teeth).ChainSize);
+}
+
+TEST_F(SkinTest, ASkinWithoutItsOwnAnimatorKeepsTheClawsAnimator) {
+    ClawAnimator* claws = SkinOf(SkinType::Default).Animator.Get();
+    Animator = claws;
+    ASSERT_FALSE(SkinOf(SkinType::Plunger).Animator);
+    Wear(SkinType::Plunger, 0);
+    EXPECT_EQ(Animator.Get(), claws);
+}
+
+TEST_F(SkinTest, SwappingFromMagnetToHandHidesTheMagnetSavesAndMakesTheChainGlow) {
+    Wear(SkinType::Magnet, 3);
+    ClawSkins::SwapSkin(Wearer(), SkinType::Hand);
+    EXPECT_FALSE(Child(SkinType::Magnet).ActiveSelf());
+    EXPECT_TRUE(Child(SkinType::Hand).ActiveSelf());
+    EXPECT_EQ(Record().CurrentSkin, SkinType::Hand);
+    PersistentData::ResetForTesting();
+    PersistentData::Load();
+    EXPECT_EQ(Record().CurrentSkin, SkinType::Hand) << "the choice is in the save file";
+    Material& chain = ChainOf(SkinType::Hand);
+    ExpectColor(chain.GetColor("_EmissionColor"), Colors[3]);
+    ExpectColor(chain.Color(), Colors[3]);
+    EXPECT_EQ(Line().SharedMaterial(), SkinOf(SkinType::Hand).ChainMaterial);
+}
+
+TEST_F(SkinTest, AClawOnlySkinLeavesTheChainAlone) {
+    ASSERT_EQ(SkinOf(SkinType::Drill).ColorType, ColorType::ClawOnly);
+    Material& chain = ChainOf(SkinType::Drill);
+    ColorRGBA chainBefore = chain.Color();
+    ColorRGBA emissionBefore = chain.GetColor("_EmissionColor");
+    Wear(SkinType::Drill, 6);
+    ExpectColor(ClawColor(SkinType::Drill), Colors[6]);
+    ExpectColor(chain.Color(), chainBefore);
+    ExpectColor(chain.GetColor("_EmissionColor"), emissionBefore);
+}
+
+TEST_F(SkinTest, AChainOnlyOrUntintedSkinKeepsItsClawColours) {
+    for (SkinType type : {SkinType::Cactus, SkinType::Plunger}) {
+        SCOPED_TRACE(SkinModels::Name(type));
+        ColorRGBA before = SkinOf(type).Renderer->SharedMaterial()->Color();
+        ColorRGBA chainBefore = ChainOf(type).Color();
+        Wear(type, 5);
+        ExpectColor(ClawColor(type), before);
+        if (SkinOf(type).ColorType == ColorType::None)
+            ExpectColor(ChainOf(type).Color(), chainBefore);
+        else
+            ExpectColor(ChainOf(type).Color(), Colors[5]);
+    }
+}
+
+TEST_F(SkinTest, TintingOneSkinLeavesAnotherThatSharesNothingUntouched) {
+    ColorRGBA magnetBefore = SkinOf(SkinType::Magnet).Renderer->SharedMaterial()->Color();
+    Wear(SkinType::SpikeBall, 1);
+    ExpectColor(SkinOf(SkinType::Magnet).Renderer->SharedMaterial()->Color(), magnetBefore);
+}
+
+struct ChainColorCase {
+    const char* Name;
+    SkinType Skin;
+    int Color;
+    /// -1: the table entry at Color.
+    int ExpectedNatural;
+};
+
+class ChainColorTest : public SkinTest, public ::testing::WithParamInterface<ChainColorCase> {};
+
+TEST_P(ChainColorTest, ColourZeroIsTheTableOrTheSkinsNaturalChain) {
+    const ChainColorCase& c = GetParam();
+    // An odd first entry, so a natural colour cannot match it by accident.
+    Colors[0] = {0.1f, 0.2f, 0.3f, 1.0f};
+    Wear(c.Skin, c.Color);
+    ColorRGBA expected = c.ExpectedNatural == 1   ? ClawSkins::MAGNET_CHAIN
+                         : c.ExpectedNatural == 0 ? ColorRGBA::White()
+                                                  : Colors[static_cast<std::size_t>(c.Color)];
+    ExpectColor(ChainOf(c.Skin).Color(), expected);
+    if (ClawSkins::HasGlowingChain(c.Skin))
+        ExpectColor(ChainOf(c.Skin).GetColor("_EmissionColor"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Skins, ChainColorTest,
+    ::testing::Values(ChainColorCase{"MagnetNatural", SkinType::Magnet, 0, 1},
+                      ChainColorCase{"MagnetTinted", SkinType::Magnet, 2, -1},
+                      ChainColorCase{"TeethNaturalWhite", SkinType::Teeth, 0, 0},
+                      ChainColorCase{"HandTakesTheTable", SkinType::Hand, 0, -1},
+                      ChainColorCase{"SpikeBallNaturalWhite", SkinType::SpikeBall, 0, 0}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(SkinTest, TheMagnetsNaturalChainIsItsOwnCyan) {
+    ColorRGBA expected = ColorRGBA::FromBytes(100, 204, 224, 255);
+    EXPECT_NEAR(ClawSkins::MAGNET_CHAIN.r, expected.r, 1e-6f);
+    EXPECT_NEAR(ClawSkins::MAGNET_CHAIN.g, expected.g, 1e-6f);
+    EXPECT_NEAR(ClawSkins::MAGNET_CHAIN.b, expected.b, 1e-6f);
+}
+
+TEST_F(SkinTest, TheDefaultClawIsTintedAtNinetyPercentOpacity) {
+    Wear(SkinType::Default, 5);
+    ColorRGBA expected = Colors[5].WithAlpha(0.9f);
+    ExpectColor(ClawColor(SkinType::Default), expected);
+    ExpectColor(ChainOf(SkinType::Default).Color(), expected);
+    ExpectColor(ChainOf(SkinType::Default).GetColor("_EmissionColor"), expected);
+
+    Record().CurrentColor = 7;
+    ClawSkins::SwapColor(Wearer());
+    ExpectColor(ClawColor(SkinType::Default), Colors[7].WithAlpha(0.9f));
+
+    ClawSkins::SwapSkin(Wearer(), SkinType::SpikeBall);
+    EXPECT_FLOAT_EQ(ClawColor(SkinType::SpikeBall).a, 1.0f) << "only the default claw";
+}
+
+TEST_F(SkinTest, ASavedSkinThatIsNotThereFallsBackToTheDefaultClaw) {
+    Scene& scene = GetScene();
+    SceneNode& lonely = scene.CreateNode("OnlyDefault");
+    SkinModels::BuildSkinModel(scene, &lonely, SkinType::Default);
+    Ref<SceneNode> parent(&lonely);
+    Record().CurrentSkin = SkinType::Plunger;
+    Record().CurrentColor = 2;
+    Ref<LineRenderer> line;
+    ClawSkins::SetSkin({parent, line, Colors, Skin, Animator, Record()});
+    ASSERT_TRUE(Skin);
+    EXPECT_EQ(&Skin->Node(), &lonely.Child(0));
+    EXPECT_TRUE(lonely.Child(0).ActiveSelf());
+    EXPECT_FLOAT_EQ(Skin->Renderer->GetMaterial().Color().a, 0.9f) << "tinted as the default";
+    EXPECT_EQ(ClawSkins::GetSkin(lonely, SkinType::Teeth), nullptr);
+}
+
+} // namespace
+} // namespace clawline::test
