@@ -160,33 +160,33 @@ void BuildDefault(Scene& scene, SceneNode& skin) {
     auto gold = Material::Create(GOLD, "DefaultProng");
     auto tip = Glowing(GOLD_TIP, GOLD_TIP * 0.25f, "DefaultTip");
     auto collar = Material::Create(ColorRGBA::FromHex(0x1C2B52FF), "DefaultCollar");
-    SceneNode& hub =
-        Part(scene, skin, PrimitiveType::Sphere, "Hub", steel, {}, {0.46f, 0.46f, 0.46f});
-    Part(scene, skin, PrimitiveType::Cylinder, "Collar", collar, {0, 0, -0.2f}, {0.3f, 0.07f, 0.3f},
-         ALONG_Z);
-    Part(scene, skin, PrimitiveType::Sphere, "Nose", steel, {0, 0, 0.18f}, {0.22f, 0.22f, 0.22f});
+    SceneNode& hub = Part(scene, skin, PrimitiveType::Sphere, "Hub", steel, {}, {0.4f, 0.4f, 0.4f});
+    Part(scene, skin, PrimitiveType::Cylinder, "Collar", collar, {0, 0, -0.18f},
+         {0.24f, 0.06f, 0.24f}, ALONG_Z);
+    Part(scene, skin, PrimitiveType::Sphere, "Nose", steel, {0, 0, 0.16f}, {0.2f, 0.2f, 0.2f});
     ClawAnimator& animator = skin.AddComponent<ClawAnimator>();
-    for (int i = 0; i < 3; ++i) {
+    // Two prongs above and one below: from behind and above it reads as a claw, not a ball.
+    for (float roll : {60.0f, 180.0f, 300.0f}) {
         SceneNode& pivot = scene.CreateNode("Prong", &skin);
-        pivot.SetLocalEulerAngles({0, 0, static_cast<float>(i) * 120.0f});
+        pivot.SetLocalEulerAngles({0, 0, roll});
         SceneNode& hinge = scene.CreateNode("Hinge", &pivot);
-        hinge.SetLocalPosition({0, 0.17f, 0.1f});
-        Part(scene, hinge, PrimitiveType::Sphere, "Joint", steel, {}, {0.14f, 0.14f, 0.14f});
-        Part(scene, hinge, PrimitiveType::Capsule, "Finger", gold, {0, 0, 0.2f},
-             {0.13f, 0.2f, 0.13f}, ALONG_Z);
+        hinge.SetLocalPosition({0, 0.16f, 0.05f});
+        Part(scene, hinge, PrimitiveType::Sphere, "Joint", steel, {}, {0.15f, 0.15f, 0.15f});
+        Part(scene, hinge, PrimitiveType::Capsule, "Finger", gold, {0, 0, 0.24f},
+             {0.15f, 0.24f, 0.15f}, ALONG_Z);
         SceneNode& knuckle = scene.CreateNode("Knuckle", &hinge);
-        knuckle.SetLocalPosition({0, 0, 0.38f});
+        knuckle.SetLocalPosition({0, 0, 0.46f});
         knuckle.SetLocalEulerAngles({70, 0, 0});
-        Part(scene, knuckle, PrimitiveType::Sphere, "KnuckleBall", gold, {}, {0.15f, 0.15f, 0.15f});
-        Part(scene, knuckle, PrimitiveType::Cone, "Tip", tip, {0, 0, 0.13f}, {0.16f, 0.3f, 0.16f},
+        Part(scene, knuckle, PrimitiveType::Sphere, "KnuckleBall", gold, {}, {0.17f, 0.17f, 0.17f});
+        Part(scene, knuckle, PrimitiveType::Cone, "Tip", tip, {0, 0, 0.16f}, {0.18f, 0.36f, 0.18f},
              ALONG_Z);
         animator.Prongs.emplace_back(hinge);
     }
     animator.Body = &skin;
     animator.States = {
-        {"Idle", 22.0f, 0.08f, 0.0f, 0.0f},        {"Open", 38.0f, 0.08f, 0.0f, 0.0f},
-        {"Close", 6.0f, 0.06f, 0.0f, 0.0f},        {"JiggleLarge", 22.0f, 0.08f, 0.45f, 1.0f},
-        {"JiggleSmall", 22.0f, 0.08f, 0.3f, 0.5f},
+        {"Idle", 30.0f, 0.08f, 0.0f, 0.0f},        {"Open", 48.0f, 0.08f, 0.0f, 0.0f},
+        {"Close", 8.0f, 0.06f, 0.0f, 0.0f},        {"JiggleLarge", 30.0f, 0.08f, 0.45f, 1.0f},
+        {"JiggleSmall", 30.0f, 0.08f, 0.3f, 0.5f},
     };
     animator.DefaultState = "Idle";
     ClosingTransitions(animator);
@@ -336,11 +336,14 @@ void BuildBearTrap(Scene& scene, SceneNode& skin, bool teeth) {
                                   {0, 0.05f, 0.2f}, {0.22f, 0.28f, 0.42f}, ALONG_X);
             gum.SetLocalScale({0.24f, 0.32f, 0.44f});
             if (!tinted) tinted = &gum;
+            // The teeth stand proud of the gum's front edge, so they show from above too.
+            std::vector<Piece> row;
             for (int t = 0; t < 5; ++t) {
                 float x = -0.24f + 0.12f * static_cast<float>(t);
-                Part(scene, hinge, PrimitiveType::Box, "Tooth", tooth, {x, -0.04f, 0.34f},
-                     {0.1f, 0.1f, 0.08f});
+                float z = 0.37f - 0.04f * std::abs(x) / 0.24f;
+                row.push_back(P(PrimitiveType::Box, {x, -0.06f, z}, {0.105f, 0.13f, 0.1f}));
             }
+            Merged(scene, hinge, "Teeth", tooth, row);
         } else {
             // One mesh per jaw: the spine on the hinge, the half-round rim and its teeth.
             constexpr float RIM = 0.32f;
