@@ -14,12 +14,13 @@
 #include "platform/ui/Outline.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteLibrary.h"
-#include "player/ClawAnimator.h"
 #include "player/ClawController.h"
 #include "player/ClawSkin.h"
+#include "player/ClawSkins.h"
 #include "player/Crosshair.h"
 #include "player/FireFlicker.h"
 #include "player/PlayerController.h"
+#include "player/skins/SkinModels.h"
 
 #include <memory>
 #include <string>
@@ -28,22 +29,13 @@ namespace clawline {
 
 namespace {
 
-constexpr ColorRGBA STEEL = ColorRGBA::FromHex(0x9AA3B5FF);
-constexpr ColorRGBA PRONG = ColorRGBA::FromHex(0xFFC733FF);
-constexpr ColorRGBA PRONG_TIP = ColorRGBA::FromHex(0xFF9F1CFF);
 constexpr ColorRGBA LAUNCHER = ColorRGBA::FromHex(0x2F4A8CFF);
-constexpr ColorRGBA LAUNCHER_TRIM = ColorRGBA::FromHex(0x1C2B52FF);
 constexpr ColorRGBA CHAIN = ColorRGBA::FromHex(0x5CD9FFFF);
 constexpr ColorRGBA CHAIN_GLOW = ColorRGBA::FromHex(0x2A9BF0FF);
 constexpr ColorRGBA FLAME = ColorRGBA::FromHex(0xFF7A1AFF);
 constexpr ColorRGBA FLAME_CORE = ColorRGBA::FromHex(0xFFD45CFF);
 
-/// How far the prongs lean out in each held state, in degrees.
-constexpr float REST_LEAN = 30.0f;
-constexpr float OPEN_LEAN = 48.0f;
-constexpr float CLOSED_LEAN = 8.0f;
-/// Where the prongs stand around the hub: two above and one below, so from the camera behind
-/// and above the claw reads as a claw, not as a ball.
+/// Where the prongs of the default claw stand around its hub; the flames lick out between them.
 constexpr float PRONG_ROLLS[3] = {60.0f, 180.0f, 300.0f};
 
 std::shared_ptr<Material> Glowing(ColorRGBA color, ColorRGBA glow, std::string name) {
@@ -66,58 +58,6 @@ SceneNode& Part(Scene& scene, SceneNode& parent, PrimitiveType shape, const char
 
 // Primitives stand along y; turning them +90 about x lays them along the claw's +z.
 constexpr Vec3 ALONG_Z{90.0f, 0.0f, 0.0f};
-
-/// The chunky three-pronged default claw: a steel hub, three golden fingers on hinges that
-/// lean out and in, and the states the claw plays.
-SceneNode& BuildDefaultSkin(Scene& scene, SceneNode& skinParent) {
-    SceneNode& skin = scene.CreateNode("Default", &skinParent);
-    auto steel = Material::Create(STEEL, "ClawSteel");
-    auto gold = Material::Create(PRONG, "ClawProng");
-    auto tip = Glowing(PRONG_TIP, PRONG_TIP * 0.25f, "ClawTip");
-    auto dark = Material::Create(LAUNCHER_TRIM, "ClawCollar");
-
-    Part(scene, skin, PrimitiveType::Sphere, "Hub", steel, {}, {0.4f, 0.4f, 0.4f});
-    Part(scene, skin, PrimitiveType::Cylinder, "Collar", dark, {0, 0, -0.18f},
-         {0.24f, 0.06f, 0.24f}, ALONG_Z);
-    Part(scene, skin, PrimitiveType::Sphere, "Nose", steel, {0, 0, 0.16f}, {0.2f, 0.2f, 0.2f});
-
-    ClawAnimator& animator = skin.AddComponent<ClawAnimator>();
-    for (int i = 0; i < 3; ++i) {
-        SceneNode& pivot = scene.CreateNode("Prong " + std::to_string(i), &skin);
-        pivot.SetLocalEulerAngles({0, 0, PRONG_ROLLS[i]});
-        SceneNode& hinge = scene.CreateNode("Hinge", &pivot);
-        hinge.SetLocalPosition({0, 0.16f, 0.05f});
-        Part(scene, hinge, PrimitiveType::Sphere, "Joint", steel, {}, {0.15f, 0.15f, 0.15f});
-        Part(scene, hinge, PrimitiveType::Capsule, "Finger", gold, {0, 0, 0.24f},
-             {0.15f, 0.24f, 0.15f}, ALONG_Z);
-        SceneNode& knuckle = scene.CreateNode("Knuckle", &hinge);
-        knuckle.SetLocalPosition({0, 0, 0.46f});
-        // The fingertip hooks back in toward the claw's axis.
-        knuckle.SetLocalEulerAngles({70, 0, 0});
-        Part(scene, knuckle, PrimitiveType::Sphere, "KnuckleBall", gold, {}, {0.17f, 0.17f, 0.17f});
-        Part(scene, knuckle, PrimitiveType::Cone, "Tip", tip, {0, 0, 0.16f}, {0.18f, 0.36f, 0.18f},
-             ALONG_Z);
-        animator.Prongs.emplace_back(hinge);
-    }
-    animator.Body = &skin;
-    animator.States = {
-        {"Idle", REST_LEAN, 0.08f, 0.0f, 0.0f},
-        {"Open", OPEN_LEAN, 0.08f, 0.0f, 0.0f},
-        {"Close", CLOSED_LEAN, 0.06f, 0.0f, 0.0f},
-        // The clank of a catch or a throw, and the smaller one of landing on a pull point.
-        {"JiggleLarge", REST_LEAN, 0.08f, 0.45f, 1.0f},
-        {"JiggleSmall", REST_LEAN, 0.08f, 0.3f, 0.5f},
-    };
-    animator.DefaultState = "Idle";
-    using Condition = ClawTransition::Condition;
-    // Closing is held; only playing "Open" opens the claw again, so a claw that came home shut
-    // stays shut until the next shot.
-    animator.Transitions = {
-        {"", PlayerController::IsClosing, Condition::IfTrue, 0.0f, "Close"},
-    };
-    skin.AddComponent<ClawSkin>().Animator = &animator;
-    return skin;
-}
 
 /// The claw ablaze: a flame licking out beside each prong, a hot glow at the hub and a spray
 /// of sparks. Drawn see-through rather than added, so the flames stay orange over pale sand.
@@ -201,7 +141,7 @@ SceneNode& ClawBuilder::BuildClaw(Scene& scene, SceneNode* parent) {
     anchor.SetLocalPosition({0, 0, -0.22f});
 
     SceneNode& skinParent = scene.CreateNode("SkinParent", &claw);
-    BuildDefaultSkin(scene, skinParent);
+    SkinModels::BuildAllSkins(scene, skinParent);
     SceneNode& fire = BuildFire(scene, claw);
 
     SceneNode& chainNode = scene.CreateNode("Chain", &player);
@@ -214,19 +154,9 @@ SceneNode& ClawBuilder::BuildClaw(Scene& scene, SceneNode* parent) {
 
     controller.SkinParent = &skinParent;
     controller.ChainRenderer = &line;
-    controller.Colors = {
-        CHAIN,
-        ColorRGBA::FromHex(0xFF5A5AFF),
-        ColorRGBA::FromHex(0xFFB02EFF),
-        ColorRGBA::FromHex(0xFFE83CFF),
-        ColorRGBA::FromHex(0x6AF26AFF),
-        ColorRGBA::FromHex(0x3C7BFFFF),
-        ColorRGBA::FromHex(0xA45CFFFF),
-        ColorRGBA::FromHex(0xFF6AD5FF),
-        ColorRGBA::FromHex(0xFFFFFFFF),
-        ColorRGBA::FromHex(0x2B2B36FF),
-    };
-    controller.Animator = skinParent.Child(0).GetComponent<ClawAnimator>();
+    controller.Colors.assign(ClawSkins::COLORS.begin(), ClawSkins::COLORS.end());
+    if (ClawSkin* skin = ClawSkins::GetSkin(skinParent, SkinType::Default))
+        controller.Animator = skin->Animator;
     controller.Claw = &head;
     controller.Fire = &fire;
     controller.Chain = &chain;

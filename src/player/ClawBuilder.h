@@ -25,8 +25,8 @@ public:
     static constexpr float CLAW_RADIUS = 0.35f;
 
     /// The firing point ("Player", tagged "Player") with its controller and editor values, the
-    /// launcher the chain comes out of, the claw head with its trigger volume and skin parent,
-    /// the default three-pronged claw with its animation states, the glowing chain, and the
+    /// launcher the chain comes out of, the claw head with its trigger volume, the skin parent
+    /// with every skin model (the default three-pronged claw shown), the glowing chain, and the
     /// super-launch flames (hidden).
     static SceneNode& BuildClaw(Scene& scene, SceneNode* parent);
 

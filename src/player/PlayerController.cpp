@@ -27,6 +27,7 @@
 #include "player/ClawAnimator.h"
 #include "player/ClawController.h"
 #include "player/ClawSkin.h"
+#include "player/ClawSkins.h"
 #include "player/Crosshair.h"
 #include "player/SuperLaunchPickup.h"
 #include "ui/UIController.h"
@@ -548,40 +549,25 @@ void PlayerController::SetClosing(bool closing) {
     if (ClawAnimator* animator = Animator.Get()) animator->SetBool(IsClosing, closing);
 }
 
+ClawSkins::Wearer PlayerController::Wearer() {
+    return {SkinParent, ChainRenderer, Colors, Skin, Animator, Record()};
+}
+
 void PlayerController::SetSkin() {
-    SceneNode* skinParent = SkinParent.Get();
-    if (!skinParent || skinParent->ChildCount() == 0) return;
-    SkinType worn = WornSkin();
-    ClawSkin* skin = GetSkin(worn);
-    // Until every skin has its model the default one stands in for a missing one.
-    if (!skin) {
-        worn = SkinType::Default;
-        skin = GetSkin(worn);
-    }
-    if (worn != SkinType::Default) skinParent->Child(0).SetActive(false);
-    Skin = skin;
-    if (!skin) return;
-    skin->Node().SetActive(true);
-    if (ClawAnimator* animator = skin->Animator.Get()) Animator = animator;
-    SwapColor();
+    ClawSkins::SetSkin(Wearer());
 }
 
 void PlayerController::SwapSkin(SkinType newSkinType) {
-    if (ClawSkin* current = Skin.Get()) current->Node().SetActive(false);
-    Record().CurrentSkin = newSkinType;
-    PersistentData::Save();
-    SetSkin();
+    ClawSkins::SwapSkin(Wearer(), newSkinType);
 }
 
 ClawSkin* PlayerController::GetSkin(SkinType type) const {
     SceneNode* skinParent = SkinParent.Get();
-    auto index = static_cast<std::size_t>(type);
-    if (!skinParent || index >= skinParent->ChildCount()) return nullptr;
-    return skinParent->Child(index).GetComponent<ClawSkin>();
+    return skinParent ? ClawSkins::GetSkin(*skinParent, type) : nullptr;
 }
 
 void PlayerController::SwapColor() {
-    // Tinting comes with the skins; the default claw wears its own colours until then.
+    ClawSkins::SwapColor(Wearer());
 }
 
 } // namespace clawline

@@ -8,6 +8,7 @@
 #include "platform/scene/SceneNode.h"
 #include "platform/time/TimedRoutine.h"
 #include "platform/time/Tween.h"
+#include "player/ClawSkins.h"
 #include "player/PlayerState.h"
 #include "player/RaycastState.h"
 #include "player/SkinType.h"
@@ -162,6 +163,8 @@ private:
     void PlayAnimation(const char* state);
     void SetClosing(bool closing);
 
+    /// What the skin operations read and change.
+    ClawSkins::Wearer Wearer();
     static float ClampAngle(float angle, float from, float to);
     SkinType WornSkin() const;
     SceneNode* ClawNode() const;
