@@ -134,7 +134,11 @@ void Place(SceneNode& node, Vec3 position, float yaw) {
     if (yaw != 0) node.SetLocalEulerAngles({0, yaw, 0});
 }
 
-Rigidbody& AddBody(SceneNode& node, bool kinematic, float mass = 1) {
+/// Mass of what the claw throws: the throw is an impulse of the launch speed (300..750), so
+/// 20 kg leaves at 15..37 m/s.
+constexpr float THROWN_MASS = 20;
+
+Rigidbody& AddBody(SceneNode& node, bool kinematic, float mass = THROWN_MASS) {
     Rigidbody& body = node.AddComponent<Rigidbody>();
     body.SetMass(mass);
     body.SetKinematic(kinematic);
@@ -239,7 +243,7 @@ SceneNode& LevelBuilder::BuildEnemy(Scene& scene, SceneNode& levelRoot, const En
     root.SetLayer(THROWN_LAYER);
     // The body's volume takes the hits; the figure stands still until its behaviour runs.
     root.AddComponent<CapsuleCollider>(0.45f, 1.8f, Vec3{0, 0.9f, 0}).SetIsTrigger(true);
-    AddBody(root, true, 60);
+    AddBody(root, true, THROWN_MASS); // thrown like any prop: same mass, same flight
     root.AddComponent<BlobShadow>().Radius = 0.55f;
 
     EnemyAI& ai = root.AddComponent<EnemyAI>();

@@ -68,8 +68,9 @@ struct PropDef {
     float Yaw = 0;
     /// Grabbables: the collision shape.
     PropShape Shape = PropShape::Box;
-    /// Grabbables, bombs and box pieces.
-    float Mass = 1;
+    /// Grabbables, bombs and box pieces. The claw throws with an impulse of its launch speed
+    /// (300..750), so about 20 kg gives the 15..37 m/s a throw should have.
+    float Mass = 20;
     /// Grabbables: bringing it back offers the super launch.
     bool SuperLaunch = false;
     /// Boxes: the grabbable pieces it shatters into.
