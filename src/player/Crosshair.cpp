@@ -22,8 +22,8 @@ Camera* ViewCamera() {
 } // namespace
 
 void Crosshair::Bind(RectTransform& rect, Image& image, SceneNode& noGrab) {
-    _crosshairRect = &rect;
-    _crosshairImage = &image;
+    CrosshairRect = &rect;
+    CrosshairImage = &image;
     _noGrab = &noGrab;
 }
 
@@ -33,9 +33,9 @@ void Crosshair::UpdateSprite(RaycastState state) {
     // A new look takes over from one still blending in, so the two never pull against each other.
     _colorTween.Kill();
     _sizeTween.Kill();
-    if (Image* image = _crosshairImage.Get())
+    if (Image* image = CrosshairImage.Get())
         _colorTween = UITween::Color(*image, look.Color, BLEND_SECONDS);
-    if (RectTransform* rect = _crosshairRect.Get()) {
+    if (RectTransform* rect = CrosshairRect.Get()) {
         Ref<RectTransform> target(rect);
         Vec2 from = rect->Size();
         Vec2 to = look.Size;
@@ -53,7 +53,7 @@ void Crosshair::SetAimPoint(Vec3 world) {
 }
 
 void Crosshair::OnLateFrame() {
-    RectTransform* rect = _crosshairRect.Get();
+    RectTransform* rect = CrosshairRect.Get();
     Camera* camera = ViewCamera();
     if (!rect || !camera || !_hasAim) return;
     Vec3 screen = camera->WorldToScreenPoint(_aimPoint);

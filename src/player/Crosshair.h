@@ -37,8 +37,8 @@ protected:
     void OnLateFrame() override;
 
 private:
-    Ref<RectTransform> _crosshairRect;
-    Ref<Image> _crosshairImage;
+    Ref<RectTransform> CrosshairRect;
+    Ref<Image> CrosshairImage;
     Ref<SceneNode> _noGrab;
     RaycastState _lastState = RaycastState::None;
     Tween _colorTween;

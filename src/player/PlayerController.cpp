@@ -122,7 +122,7 @@ void PlayerController::OnFrame() {
     GameManager& manager = GameManager::Instance();
     // A touch that began on the play field keeps being read when the finger slides over a
     // button; nothing at all is read while an interstitial covers the screen.
-    bool inputRead = !manager.AdShowing && (_startTap || !UIController::IsPointerOverUIObject());
+    bool inputRead = !manager.AdShowing && (StartTap || !UIController::IsPointerOverUIObject());
     if (inputRead) {
         if (Input::GetPointerDown()) {
             LastPosition = CurrentPosition;
@@ -131,12 +131,12 @@ void PlayerController::OnFrame() {
         }
         if (Input::GetPointer()) {
             ReadHeldPointer();
-            if (!_startTap && !InTransition) _startTap = true;
+            if (!StartTap && !InTransition) StartTap = true;
         }
     }
 
     bool moving = DeltaPos.Length() >= MOVE_THRESHOLD;
-    if (moving && _startTap && !manager.EnemiesActivated) {
+    if (moving && StartTap && !manager.EnemiesActivated) {
         // The first drag of a level is what starts it.
         manager.ActivateEnemies();
         ReadHeldPointer();
@@ -146,7 +146,7 @@ void PlayerController::OnFrame() {
     HandlePlayerState(moving, inputRead);
     if (PlayerState != clawline::PlayerState::Exit &&
         PlayerState != clawline::PlayerState::Inactive)
-        _exited = false;
+        Exited = false;
 }
 
 void PlayerController::ReadHeldPointer() {
@@ -308,10 +308,10 @@ void PlayerController::Pulling(float dt) {
     else if (skin == SkinType::Hand)
         PlayAnimation("Open");
     MoveClawHome(0.05f);
-    if (_grabbedExit) {
+    if (GrabbedExit) {
         if (UIViewGame* view = UIViewGame::Instance()) view->ShowLevelClearText();
         PlayerState = clawline::PlayerState::Exit;
-        _grabbedExit = false;
+        GrabbedExit = false;
     } else {
         PlayerState = clawline::PlayerState::Aiming;
         // Each pull point takes the player forward once.
@@ -332,7 +332,7 @@ void PlayerController::Exit(float dt) {
         return;
     }
 
-    _grabbedExit = false;
+    GrabbedExit = false;
     InTransition = true;
     MoveClawHome(0.1f);
     TiltSkin({-3.0f, 0.0f, 0.0f}, 0.1f);
@@ -357,11 +357,11 @@ void PlayerController::Exit(float dt) {
     _turnTween.Kill();
     _turnTween = Tween::Rotate(Node(), {15.0f, 0.0f, 0.0f}, 0.15f);
 
-    if (Vec3::Distance(Node().Position(), to) < SPAWN_ARRIVED && !_exited) {
+    if (Vec3::Distance(Node().Position(), to) < SPAWN_ARRIVED && !Exited) {
         PlayerState = clawline::PlayerState::Inactive;
         manager.EndLevel();
-        _startTap = false;
-        _exited = true;
+        StartTap = false;
+        Exited = true;
     }
 }
 
@@ -397,7 +397,7 @@ void PlayerController::Pull(SceneNode& pullObject) {
     PullObject = &pullObject;
     PlayerState = clawline::PlayerState::Pulling;
     if (GameManager::Instance().IsExit(pullObject)) {
-        _grabbedExit = true;
+        GrabbedExit = true;
         OpenExitDoor();
         // The exit's pull point hangs in front of the doorway; the pull goes to the exit itself.
         if (SceneNode* exit = pullObject.Parent()) ClawPullPos = exit->Position();

@@ -169,9 +169,9 @@ private:
     SkinType WornSkin() const;
     SceneNode* ClawNode() const;
 
-    bool _exited = false;
-    bool _grabbedExit = false;
-    bool _startTap = false;
+    bool Exited = false;
+    bool GrabbedExit = false;
+    bool StartTap = false;
     RaycastHit _crosshairHit;
     Vec3 _aimPoint{};
     Ref<clawline::Crosshair> _crosshair;
