@@ -146,11 +146,11 @@ ClawSkin& AddSkin(SceneNode& node, Rarity rarity, ColorType colorType, bool colo
 
 using Condition = ClawTransition::Condition;
 
-/// Open and Close follow the claw's closing flag, as every skin with moving parts does.
+/// Closing is held: only playing "Open" opens the claw again, so a claw that came home shut
+/// stays shut until the next shot, as every skin with moving parts does.
 void ClosingTransitions(ClawAnimator& animator) {
     animator.Transitions = {
         {"", PlayerController::IsClosing, Condition::IfTrue, 0.0f, "Close"},
-        {"Close", PlayerController::IsClosing, Condition::IfFalse, 0.0f, "Open"},
     };
 }
 
@@ -319,14 +319,19 @@ void BuildBearTrap(Scene& scene, SceneNode& skin, bool teeth) {
     auto iron =
         Material::Create(teeth ? ColorRGBA::FromHex(0xF27A9AFF) : ColorRGBA::FromHex(0x8E97ABFF),
                          teeth ? "TeethGum" : "BearTrapJaw");
-    auto tooth = Material::Create(teeth ? WHITE : ColorRGBA::FromHex(0xF2F4F8FF),
-                                  teeth ? "TeethTooth" : "BearTrapTooth");
+    // Teeth glow a little so they stay white on the shaded side of the grin.
+    auto tooth = teeth ? Glowing(WHITE, ColorRGBA::FromHex(0x404048FF), "TeethTooth")
+                       : Material::Create(ColorRGBA::FromHex(0xF2F4F8FF), "BearTrapTooth");
     auto base = Material::Create(teeth ? ColorRGBA::FromHex(0xFFD23CFF) : DARK_STEEL,
                                  teeth ? "TeethFoot" : "BearTrapBase");
     SceneNode* tinted = nullptr;
+    // The chattering teeth turn their grin half toward the camera behind, which would
+    // otherwise only ever see the back of the gums.
+    SceneNode& rig = scene.CreateNode(teeth ? "Grin" : "Trap", &skin);
+    if (teeth) rig.SetLocalEulerAngles({0, 70.0f, 0});
     ClawAnimator& animator = skin.AddComponent<ClawAnimator>();
     for (int j = 0; j < 2; ++j) {
-        SceneNode& pivot = scene.CreateNode("Jaw", &skin);
+        SceneNode& pivot = scene.CreateNode("Jaw", &rig);
         pivot.SetLocalEulerAngles({0, 0, j == 0 ? 0.0f : 180.0f});
         SceneNode& hinge = scene.CreateNode("Hinge", &pivot);
         hinge.SetLocalPosition({0, 0.02f, -0.12f});
@@ -341,7 +346,7 @@ void BuildBearTrap(Scene& scene, SceneNode& skin, bool teeth) {
             for (int t = 0; t < 5; ++t) {
                 float x = -0.24f + 0.12f * static_cast<float>(t);
                 float z = 0.37f - 0.04f * std::abs(x) / 0.24f;
-                row.push_back(P(PrimitiveType::Box, {x, -0.06f, z}, {0.105f, 0.13f, 0.1f}));
+                row.push_back(P(PrimitiveType::Box, {x, -0.07f, z}, {0.11f, 0.15f, 0.1f}));
             }
             Merged(scene, hinge, "Teeth", tooth, row);
         } else {
@@ -367,22 +372,22 @@ void BuildBearTrap(Scene& scene, SceneNode& skin, bool teeth) {
     }
     if (teeth) {
         // The wind-up key at the back and two little feet.
-        Part(scene, skin, PrimitiveType::Cylinder, "KeyStem", base, {0.0f, 0.0f, -0.24f},
+        Part(scene, rig, PrimitiveType::Cylinder, "KeyStem", base, {0.0f, 0.0f, -0.24f},
              {0.05f, 0.08f, 0.05f}, ALONG_Z);
-        Part(scene, skin, PrimitiveType::Torus, "KeyBow", base, {-0.12f, 0.0f, -0.34f},
+        Part(scene, rig, PrimitiveType::Torus, "KeyBow", base, {-0.12f, 0.0f, -0.34f},
              {0.3f, 0.5f, 0.3f}, ALONG_Z);
-        Part(scene, skin, PrimitiveType::Torus, "KeyBow", base, {0.12f, 0.0f, -0.34f},
+        Part(scene, rig, PrimitiveType::Torus, "KeyBow", base, {0.12f, 0.0f, -0.34f},
              {0.3f, 0.5f, 0.3f}, ALONG_Z);
     } else {
         // The hinge bar with a coiled spring at each end, and the pan in the middle.
-        Part(scene, skin, PrimitiveType::Cylinder, "Bar", base, {0, 0, -0.12f},
+        Part(scene, rig, PrimitiveType::Cylinder, "Bar", base, {0, 0, -0.12f},
              {0.06f, 0.38f, 0.06f}, ALONG_X);
         for (float side : {-1.0f, 1.0f})
             for (int coil = 0; coil < 3; ++coil)
-                Part(scene, skin, PrimitiveType::Torus, "Spring", base,
+                Part(scene, rig, PrimitiveType::Torus, "Spring", base,
                      {side * (0.3f + 0.04f * static_cast<float>(coil)), 0, -0.12f},
                      {0.18f, 0.3f, 0.18f}, ALONG_X);
-        Part(scene, skin, PrimitiveType::Cylinder, "Pan", base, {0, 0, 0.12f},
+        Part(scene, rig, PrimitiveType::Cylinder, "Pan", base, {0, 0, 0.12f},
              {0.22f, 0.015f, 0.22f});
     }
     animator.Body = &skin;
