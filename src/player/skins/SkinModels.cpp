@@ -496,8 +496,12 @@ void BuildChainsaw(Scene& scene, SceneNode& skin) {
     auto tooth = Material::Create(DARK_STEEL, "ChainsawTooth");
     SceneNode& body = Part(scene, skin, PrimitiveType::Box, "Housing", housing, {0, 0, -0.2f},
                            {0.26f, 0.22f, 0.3f});
+    // The wraparound front handle, a hoop across the saw that faces the camera behind, and the
+    // rear grip sticking out at the back.
     std::vector<Piece> handle;
-    AddArc(handle, {0, 0.11f, -0.2f}, {0, 0, -1}, {0, 1, 0}, 0.12f, 0.0f, 180.0f, 6, 0.05f,
+    AddArc(handle, {0, 0.0f, -0.02f}, {1, 0, 0}, {0, 1, 0}, 0.2f, -20.0f, 200.0f, 10, 0.05f,
+           Vec3::Forward());
+    AddArc(handle, {0, 0.02f, -0.36f}, {0, 0, 1}, {0, 1, 0}, 0.1f, 90.0f, 270.0f, 5, 0.05f,
            Vec3::Right());
     Merged(scene, skin, "Handle", black, handle);
     std::vector<Piece> blade{P(PrimitiveType::Box, {0, 0, 0.17f}, {0.16f, 0.04f, 0.48f}),
