@@ -11,6 +11,7 @@
 #include "player/ClawSkin.h"
 #include "player/PlayerController.h"
 #include "player/skins/SkinIcon.h"
+#include "player/skins/SkinSpinner.h"
 
 #include <array>
 #include <cmath>
@@ -413,17 +414,21 @@ void BuildDrill(Scene& scene, SceneNode& skin) {
     auto housing = Material::Create(ColorRGBA::FromHex(0xFFB21EFF), "DrillHousing");
     auto black = Material::Create(INK, "DrillGrip");
     auto steel = Material::Create(STEEL, "DrillBit");
+    // Rolled onto its side, so from behind the grip sticks out in an L beside the bit.
+    SceneNode& rig = scene.CreateNode("Drill", &skin);
+    rig.SetLocalEulerAngles({0, 0, -70.0f});
     SceneNode& body =
-        Merged(scene, skin, "Housing", housing,
+        Merged(scene, rig, "Housing", housing,
                {P(PrimitiveType::Capsule, {0, 0.08f, -0.12f}, {0.24f, 0.2f, 0.24f}, ALONG_Z),
                 P(PrimitiveType::Box, {0, -0.3f, -0.24f}, {0.2f, 0.08f, 0.24f})});
-    Part(scene, skin, PrimitiveType::Box, "Grip", black, {0, -0.14f, -0.2f}, {0.14f, 0.3f, 0.16f},
+    Part(scene, rig, PrimitiveType::Box, "Grip", black, {0, -0.14f, -0.2f}, {0.14f, 0.3f, 0.16f},
          {-15.0f, 0, 0});
-    Part(scene, skin, PrimitiveType::Cylinder, "Chuck", black, {0, 0.08f, 0.12f},
+    Part(scene, rig, PrimitiveType::Cylinder, "Chuck", black, {0, 0.08f, 0.12f},
          {0.14f, 0.06f, 0.14f}, ALONG_Z);
-    SceneNode& bit = scene.CreateNode("Bit", &skin);
+    SceneNode& bit = scene.CreateNode("Bit", &rig);
     bit.SetLocalPosition({0, 0.08f, 0.18f});
-    Part(scene, bit, PrimitiveType::Cone, "Point", steel, {0, 0, 0.18f}, {0.09f, 0.38f, 0.09f},
+    bit.AddComponent<SkinSpinner>();
+    Part(scene, bit, PrimitiveType::Cone, "Point", steel, {0, 0, 0.2f}, {0.12f, 0.44f, 0.12f},
          ALONG_Z);
     for (int i = 0; i < 4; ++i) {
         Part(scene, bit, PrimitiveType::Box, "Flute", steel,
