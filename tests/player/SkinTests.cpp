@@ -1,3 +1,4 @@
+#include "ClawFixture.h"
 #include "game/PersistentData.h"
 #include "platform/graphics/LineRenderer.h"
 #include "platform/graphics/Material.h"
@@ -243,6 +244,41 @@ TEST_F(SkinTest, ASavedSkinThatIsNotThereFallsBackToTheDefaultClaw) {
     EXPECT_TRUE(lonely.Child(0).ActiveSelf());
     EXPECT_FLOAT_EQ(Skin->Renderer->GetMaterial().Color().a, 0.9f) << "tinted as the default";
     EXPECT_EQ(ClawSkins::GetSkin(lonely, SkinType::Teeth), nullptr);
+}
+
+/// The claw as the game scene builds it, wearing a saved skin from its first frame.
+class WornSkinTest : public ClawFixture {
+protected:
+    void LoadWearing(SkinType skin, int color) {
+        PersistentData::Load();
+        PersistentData::PlayerData->CurrentSkin = skin;
+        PersistentData::PlayerData->CurrentColor = color;
+        PersistentData::Save();
+        Load({PlainLevel(), PlainLevel()});
+    }
+    SceneNode& SkinNode(SkinType type) {
+        return Claw().SkinParent->Child(static_cast<std::size_t>(type));
+    }
+};
+
+TEST_F(WornSkinTest, TheSavedTeethShowOnTheClawsFirstFrameInPlaceOfTheDefault) {
+    LoadWearing(SkinType::Teeth, 2);
+    EXPECT_TRUE(SkinNode(SkinType::Teeth).ActiveInHierarchy());
+    EXPECT_FALSE(SkinNode(SkinType::Default).ActiveSelf());
+    ASSERT_TRUE(Claw().Skin);
+    EXPECT_EQ(&Claw().Skin->Node(), &SkinNode(SkinType::Teeth));
+    EXPECT_EQ(Claw().Animator.Get(), Claw().Skin->Animator.Get());
+    EXPECT_EQ(Claw().ChainRenderer->SharedMaterial(), Claw().Skin->ChainMaterial);
+    ExpectColor(Claw().Skin->ChainMaterial->Color(), ClawSkins::COLORS[2]);
+}
+
+TEST_F(WornSkinTest, TheShopsSwapGoesThroughTheClaw) {
+    LoadWearing(SkinType::Magnet, 0);
+    Claw().SwapSkin(SkinType::Hand);
+    EXPECT_FALSE(SkinNode(SkinType::Magnet).ActiveSelf());
+    EXPECT_TRUE(SkinNode(SkinType::Hand).ActiveSelf());
+    EXPECT_EQ(Saved().CurrentSkin, SkinType::Hand);
+    EXPECT_EQ(Claw().GetSkin(SkinType::Hand), Claw().Skin.Get());
 }
 
 } // namespace
