@@ -7,23 +7,23 @@
 namespace clawline {
 
 void CameraController::Shake(float duration, float strength) {
-    _orgPos = Node().LocalPosition();
-    _shakeDuration = duration;
-    _shakeAmount = strength;
-    _isShake = true;
+    OrgPos = Node().LocalPosition();
+    ShakeDuration = duration;
+    ShakeAmount = strength;
+    IsShake = true;
 }
 
 void CameraController::OnFrame() {
-    if (!_isShake) return;
+    if (!IsShake) return;
     SceneNode& rig = Node();
-    if (_shakeDuration > 0.0f) {
+    if (ShakeDuration > 0.0f) {
         // The jolts pile up from frame to frame, so the rig wanders rather than buzzes.
-        rig.SetLocalPosition(rig.LocalPosition() + Random::InsideUnitSphere() * _shakeAmount);
-        _shakeDuration -= Time::DeltaTime() * _decreaseFactor;
+        rig.SetLocalPosition(rig.LocalPosition() + Random::InsideUnitSphere() * ShakeAmount);
+        ShakeDuration -= Time::DeltaTime() * DecreaseFactor;
     } else {
-        rig.SetLocalPosition(_orgPos);
-        _isShake = false;
-        _shakeDuration = 0.0f;
+        rig.SetLocalPosition(OrgPos);
+        IsShake = false;
+        ShakeDuration = 0.0f;
     }
 }
 

@@ -25,20 +25,20 @@ public:
     /// Starts a shake of `strength` metres per frame for `duration` seconds of game time. A
     /// shake started during another restarts from the rig's current, already shaken position.
     void Shake(float duration, float strength);
-    bool IsShaking() const { return _isShake; }
+    bool IsShaking() const { return IsShake; }
 
 protected:
     void OnFrame() override;
     void OnPhysicsStep() override;
 
 private:
-    bool _isShake = false;
-    float _shakeDuration = 0.0f;
-    float _shakeAmount = 0.0f;
+    bool IsShake = false;
+    float ShakeDuration = 0.0f;
+    float ShakeAmount = 0.0f;
     /// How fast the shake time runs down.
-    float _decreaseFactor = 1.0f;
+    float DecreaseFactor = 1.0f;
     /// The rig's local position when the shake began.
-    Vec3 _orgPos{};
+    Vec3 OrgPos{};
 };
 
 } // namespace clawline
