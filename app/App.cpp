@@ -138,6 +138,7 @@ int App::RunHeadless(Engine& engine) {
     if (!driver) return START_FAILED;
     ConnectAutomationContext(driver->Server().Context(), [screen] { return screen; });
     ConnectGameState(driver->Server().Context());
+    ConnectGameCommands(driver->Server());
     LoadFirstScene(engine);
 
     std::signal(SIGINT, OnInterrupt);
@@ -198,6 +199,7 @@ int App::RunWindowed(Engine& engine) {
         return ScreenSize{window->DrawableWidth(), window->DrawableHeight()};
     });
     ConnectGameState(context);
+    ConnectGameCommands(driver->Server());
     context.SetScreenshot([&](const std::string& file, std::string& screenshotError) {
         // The back buffer holds nothing dependable once presented. Between steps the scene
         // stands still, so drawing it again gives the frame last shown.

@@ -3,6 +3,8 @@
 #include "game/GameManager.h"
 #include "game/GameStateMgr.h"
 #include "game/PersistentData.h"
+#include "platform/automation/AutomationError.h"
+#include "platform/automation/AutomationServer.h"
 #include "platform/engine/Engine.h"
 #include "platform/graphics/Camera.h"
 #include "platform/scene/SceneNode.h"
@@ -120,6 +122,22 @@ void ConnectGameState(AutomationContext& context) {
                                .value_or(PersistentData::ToJsonText(*PersistentData::PlayerData));
         auto json = nlohmann::ordered_json::parse(text, nullptr, false);
         return json.is_discarded() ? nlohmann::ordered_json(nullptr) : json;
+    });
+}
+
+void ConnectGameCommands(AutomationServer& server) {
+    // {"cmd":"skin","index":N}: the claw wears skin N at once, as the shop's swap does.
+    server.AddCommand("skin", [](const nlohmann::ordered_json& request) {
+        auto index = request.find("index");
+        if (index == request.end() || !index->is_number_integer())
+            throw AutomationError("skin needs an integer \"index\"");
+        long long value = index->get<long long>();
+        if (value < 0 || value >= SKIN_TYPE_COUNT)
+            throw AutomationError("skin index must be 0.." + std::to_string(SKIN_TYPE_COUNT - 1));
+        PlayerController* claw = FindClaw();
+        if (!claw) throw AutomationError("no claw in this scene");
+        claw->SwapSkin(static_cast<SkinType>(value));
+        return nlohmann::ordered_json{{"skin", value}};
     });
 }
 

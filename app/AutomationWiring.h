@@ -22,4 +22,8 @@ void ConnectAutomationContext(AutomationContext& context, std::function<ScreenSi
 /// health) and the "player" record.
 void ConnectGameState(AutomationContext& context);
 
+class AutomationServer;
+/// The game's own requests: "skin" (wear skin N).
+void ConnectGameCommands(AutomationServer& server);
+
 } // namespace clawline

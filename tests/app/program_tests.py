@@ -137,13 +137,18 @@ class HeadlessProgram(ProgramTest):
             request("pointer", action="down", x=270, y=500),
             request("step", frames=20),
             request("state"),
+            request("skin", index=8),
+            request("skin", index=14),
             request("player"),
             request("quit"),
         ]
         run = self.run_program("--headless", "--automation", lines=lines, game=True)
         self.assertEqual(run.returncode, 0, run.stderr)
         replies = [json.loads(line) for line in run.stdout.splitlines()]
-        _, loading, _, menu, _, _, playing, player, _ = replies
+        _, loading, _, menu, _, _, playing, skin, bad_skin, player, _ = replies
+        self.assertEqual(skin, {"ok": True, "skin": 8})
+        self.assertFalse(bad_skin["ok"])
+        self.assertEqual(player["data"]["CurrentSkin"], 8, "the swap is saved")
         self.assertEqual(loading["scene"], "Loading")
         self.assertEqual((menu["scene"], menu["appState"], menu["levelState"]),
                          ("Game", "MenuState", "Waiting"))
