@@ -9,8 +9,10 @@
 #include "platform/graphics/Camera.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "player/PlayerController.h"
+#include "ui/UIController.h"
 
 namespace clawline {
 
@@ -114,6 +116,17 @@ void ConnectGameState(AutomationContext& context) {
     context.AddStateField("health", []() -> nlohmann::ordered_json {
         PlayerController* claw = FindClaw();
         return claw ? nlohmann::ordered_json(claw->Health) : nullptr;
+    });
+    context.AddStateField("openViews", []() -> nlohmann::ordered_json {
+        auto open = nlohmann::ordered_json::array();
+        auto* controller = Engine::Current().GetScene().FindComponent<UIController>();
+        if (!controller) return open;
+        for (IUIView* view : controller->Panels()) {
+            auto* component = dynamic_cast<Component*>(view);
+            Canvas* canvas = component ? component->GetComponent<Canvas>() : nullptr;
+            if (canvas && canvas->Enabled()) open.push_back(component->TypeName());
+        }
+        return open;
     });
     context.SetPlayerRecord([]() -> nlohmann::ordered_json {
         // The record as the file holds it; the live record before the first save.

@@ -153,6 +153,8 @@ class HeadlessProgram(ProgramTest):
         self.assertEqual((menu["scene"], menu["appState"], menu["levelState"]),
                          ("Game", "MenuState", "Waiting"))
         self.assertEqual((playing["appState"], playing["levelState"]), ("GameState", "Started"))
+        self.assertEqual(menu["openViews"], ["UIViewTop", "UIViewMenu"])
+        self.assertEqual(playing["openViews"], ["UIViewTop", "UIViewGame"])
         self.assertEqual(player["data"]["LaunchCount"], 1)
         self.assertEqual(player["data"]["TotalLevel"], 1)
 
