@@ -1,6 +1,7 @@
 #include "GameFixture.h"
 #include "game/Assets.h"
 #include "game/LevelLoader.h"
+#include "support/EngineFixture.h"
 
 #include <filesystem>
 #include <fstream>
@@ -263,17 +264,15 @@ TEST_P(BadLevelFileTest, NamesTheFileThePathAndTheProblem) {
 INSTANTIATE_TEST_SUITE_P(Files, BadLevelFileTest, ::testing::ValuesIn(BadLevelFiles()),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// Each test gets a folder of its own: ctest runs the cases as parallel processes, and a shared
+// folder let one case delete another's files mid-run.
 class CatalogueFolderTest : public ::testing::Test {
 protected:
-    CatalogueFolderTest() : _folder(std::filesystem::temp_directory_path() / "clawline-catalogue") {
-        std::filesystem::remove_all(_folder);
-        std::filesystem::create_directories(_folder);
-    }
-    ~CatalogueFolderTest() override { std::filesystem::remove_all(_folder); }
     void Write(const std::string& name, const std::string& text) {
         std::ofstream(_folder / name) << text;
     }
-    std::filesystem::path _folder;
+    test::TempFolder _temp;
+    std::filesystem::path _folder = _temp.Path();
 };
 
 TEST_F(CatalogueFolderTest, ABrokenWorldFileIsLeftOutAndTheOthersLoad) {
