@@ -82,6 +82,9 @@ TEST(StorageTest, OverrideBeatsEnvironmentBeatsUserFolder) {
     else
         ::unsetenv("XDG_DATA_HOME");
     Storage::Reset();
+    for (const char* made :
+         {"/tmp/clawline-env-folder", "/tmp/clawline-flag-folder", "/tmp/clawline-xdg"})
+        std::filesystem::remove_all(made);
 }
 
 } // namespace
