@@ -45,7 +45,7 @@ Text& AddLabel(SceneNode& parent, const char* name, std::string text, float size
 }
 
 /// A view's node: a full-screen canvas, the view component and a plain panel saying what the
-/// view will show, until its own issue builds it. Panels don't block the pointer, so a
+/// view will show, until the view itself is built. Panels don't block the pointer, so a
 /// placeholder never swallows a press meant for the play field.
 template <typename View>
 View& AddView(SceneNode& root, const char* name, int sortOrder, bool open, Vec2 panelMin,
