@@ -139,6 +139,7 @@ int App::RunHeadless(Engine& engine) {
     ConnectAutomationContext(driver->Server().Context(), [screen] { return screen; });
     ConnectGameState(driver->Server().Context());
     ConnectGameCommands(driver->Server());
+    ConnectGameHash(driver->Hash());
     LoadFirstScene(engine);
 
     std::signal(SIGINT, OnInterrupt);
@@ -200,6 +201,7 @@ int App::RunWindowed(Engine& engine) {
     });
     ConnectGameState(context);
     ConnectGameCommands(driver->Server());
+    ConnectGameHash(driver->Hash());
     context.SetScreenshot([&](const std::string& file, std::string& screenshotError) {
         // The back buffer holds nothing dependable once presented. Between steps the scene
         // stands still, so drawing it again gives the frame last shown.

@@ -5,8 +5,11 @@
 #include "game/PersistentData.h"
 #include "platform/automation/AutomationError.h"
 #include "platform/automation/AutomationServer.h"
+#include "platform/automation/Fnv1a.h"
+#include "platform/automation/StateHash.h"
 #include "platform/engine/Engine.h"
 #include "platform/graphics/Camera.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/storage/AtomicFile.h"
 #include "platform/ui/Canvas.h"
@@ -151,6 +154,27 @@ void ConnectGameCommands(AutomationServer& server) {
         if (!claw) throw AutomationError("no claw in this scene");
         claw->SwapSkin(static_cast<SkinType>(value));
         return nlohmann::ordered_json{{"skin", value}};
+    });
+}
+
+void ConnectGameHash(StateHash& hash) {
+    // Node transforms already carry every body's pose; velocities are what the scene graph
+    // cannot see, and two runs that differ only there part ways a step later.
+    hash.AddProvider("bodies", [](Fnv1a& h) {
+        for (Rigidbody* body : Engine::Current().GetScene().FindComponents<Rigidbody>(true)) {
+            h.AddString(body->Node().Path());
+            h.AddBool(body->InWorld());
+            for (Vec3 v : {body->Velocity(), body->AngularVelocity()}) {
+                h.AddFloat(v.x);
+                h.AddFloat(v.y);
+                h.AddFloat(v.z);
+            }
+        }
+    });
+    hash.AddJsonProvider("player", []() -> nlohmann::ordered_json {
+        if (!PersistentData::PlayerData) return nullptr;
+        return nlohmann::ordered_json::parse(
+            PersistentData::ToJsonText(*PersistentData::PlayerData), nullptr, false);
     });
 }
 

@@ -23,6 +23,10 @@ void ConnectAutomationContext(AutomationContext& context, std::function<ScreenSi
 void ConnectGameState(AutomationContext& context);
 
 class AutomationServer;
+class StateHash;
+/// What the state hash adds for the game: body velocities and the live player record.
+void ConnectGameHash(StateHash& hash);
+
 /// The game's own requests: "skin" (wear skin N).
 void ConnectGameCommands(AutomationServer& server);
 

@@ -46,10 +46,10 @@ class ProgramTest(unittest.TestCase):
     def path(self, name):
         return os.path.join(self.folder, name)
 
-    def run_program(self, *args, lines=None, window=False, game=False):
+    def run_program(self, *args, lines=None, window=False, game=False, data="data"):
         # The renderer's test scene unless a test asks for the game itself.
         scene = [] if game else ["--test-scene"]
-        command = [PROGRAM, "--data-dir", self.path("data"), *scene, *args]
+        command = [PROGRAM, "--data-dir", self.path(data), *scene, *args]
         env = dict(os.environ)
         if window:
             command = XVFB + command
@@ -157,6 +157,23 @@ class HeadlessProgram(ProgramTest):
         self.assertEqual(playing["openViews"], ["UIViewTop", "UIViewGame"])
         self.assertEqual(player["data"]["LaunchCount"], 1)
         self.assertEqual(player["data"]["TotalLevel"], 1)
+
+    def test_a_recorded_game_replays_from_a_fresh_save_to_its_hash(self):
+        recording = self.path("game.rec")
+        lines = [request("step", frames=420), request("pointer", action="down", x=270, y=300),
+                 request("step", frames=20)]
+        for i in range(1, 11):
+            lines += [request("pointer", action="move", x=270 + 4 * i, y=300 + 2 * i),
+                      request("step", frames=1)]
+        lines += [request("pointer", action="up", x=310, y=320), request("step", frames=120),
+                  request("quit")]
+        played = self.run_program("--headless", "--automation", "--record", recording,
+                                  "--state-hash", lines=lines, game=True, data="first")
+        self.assertEqual(played.returncode, 0, played.stderr)
+        replay = self.run_program("--headless", "--replay", recording, "--state-hash", game=True,
+                                  data="second")
+        self.assertEqual(replay.returncode, 0, replay.stderr)
+        self.assertEqual(self.hash_of(replay), self.hash_of(played))
 
     def test_closing_the_input_ends_the_run_like_quit(self):
         run = self.run_program("--headless", "--automation", "--state-hash",
