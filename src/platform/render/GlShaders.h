@@ -73,9 +73,9 @@ void main() {
         float diffuse = clamp((ndl + 0.35) / 1.35, 0.0, 1.0);
         float skyward = 0.85 + 0.15 * n.y;
         vec3 h = normalize(l + v);
-        float spec = pow(max(dot(n, h), 0.0), 32.0) * 0.16 * step(0.0, ndl);
+        float specular = pow(max(dot(n, h), 0.0), 32.0) * 0.16 * step(0.0, ndl);
         float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.22;
-        color = base.rgb * (uAmbient * skyward + uLightColor * diffuse) + uLightColor * spec +
+        color = base.rgb * (uAmbient * skyward + uLightColor * diffuse) + uLightColor * specular +
                 uAmbient * rim;
     }
     color += uEmission;
