@@ -21,4 +21,19 @@ GlFunctions& Gl() {
     return functions;
 }
 
+void SetFloatAttributes(GlFunctions& gl, std::initializer_list<GLint> sizes) {
+    GLsizei stride = 0;
+    for (GLint size : sizes)
+        stride += size * static_cast<GLsizei>(sizeof(float));
+    GLuint index = 0;
+    std::size_t offset = 0;
+    for (GLint size : sizes) {
+        gl.EnableVertexAttribArray(index);
+        gl.VertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride,
+                               reinterpret_cast<const void*>(offset));
+        offset += static_cast<std::size_t>(size) * sizeof(float);
+        ++index;
+    }
+}
+
 } // namespace clawline

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 // Prototypes are declared only so decltype can name each function's type; every call goes
 // through the pointers SDL hands us, so nothing links against libGL's exports directly.
 #ifndef GL_GLEXT_PROTOTYPES
@@ -85,5 +87,9 @@ struct GlFunctions {
 
 /// The loaded functions of the window's context.
 GlFunctions& Gl();
+
+/// Describes the bound vertex buffer as tightly packed float attributes 0, 1, 2, ... of the
+/// given component counts (e.g. {3, 3, 2} for position, normal, uv) on the bound vertex array.
+void SetFloatAttributes(GlFunctions& gl, std::initializer_list<GLint> sizes);
 
 } // namespace clawline

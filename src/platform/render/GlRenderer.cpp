@@ -51,6 +51,40 @@ struct GpuMesh {
     std::weak_ptr<const Mesh> Source;
 };
 
+/// Makes the mesh's buffers on first use, then (re)fills them; leaves no vertex array bound.
+void Upload(GpuMesh& gpu, const std::vector<MeshVertex>& vertices,
+            const std::vector<std::uint32_t>& indices, GLenum usage) {
+    GlFunctions& gl = Gl();
+    if (!gpu.Vao) {
+        gl.GenVertexArrays(1, &gpu.Vao);
+        gl.GenBuffers(1, &gpu.Vbo);
+        gl.GenBuffers(1, &gpu.Ibo);
+        gl.BindVertexArray(gpu.Vao);
+        gl.BindBuffer(GL_ARRAY_BUFFER, gpu.Vbo);
+        gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.Ibo);
+        static_assert(sizeof(MeshVertex) == 8 * sizeof(float), "position, normal, uv");
+        SetFloatAttributes(gl, {3, 3, 2});
+    } else {
+        gl.BindVertexArray(gpu.Vao);
+        gl.BindBuffer(GL_ARRAY_BUFFER, gpu.Vbo);
+    }
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                  vertices.data(), usage);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                  static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                  usage);
+    gl.BindVertexArray(0);
+    gpu.IndexCount = static_cast<GLsizei>(indices.size());
+}
+
+void Release(GpuMesh& gpu) {
+    GlFunctions& gl = Gl();
+    gl.DeleteVertexArrays(1, &gpu.Vao);
+    gl.DeleteBuffers(1, &gpu.Vbo);
+    gl.DeleteBuffers(1, &gpu.Ibo);
+    gpu = {};
+}
+
 struct GpuTexture {
     GLuint Id = 0;
     std::uint64_t Version = 0;
@@ -184,14 +218,8 @@ bool GlRenderer::Impl::Init(std::string* error) {
     gl.GenBuffers(1, &_fxVbo);
     gl.BindVertexArray(_fxVao);
     gl.BindBuffer(GL_ARRAY_BUFFER, _fxVbo);
-    gl.EnableVertexAttribArray(0);
-    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(FxVertex), nullptr);
-    gl.EnableVertexAttribArray(1);
-    gl.VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(FxVertex),
-                           reinterpret_cast<const void*>(3 * sizeof(float)));
-    gl.EnableVertexAttribArray(2);
-    gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(FxVertex),
-                           reinterpret_cast<const void*>(7 * sizeof(float)));
+    static_assert(sizeof(FxVertex) == 9 * sizeof(float), "position, colour, uv");
+    SetFloatAttributes(gl, {3, 4, 2});
     gl.GenVertexArrays(1, &_emptyVao);
     gl.BindVertexArray(0);
 
@@ -204,16 +232,10 @@ bool GlRenderer::Impl::Init(std::string* error) {
 
 GlRenderer::Impl::~Impl() {
     GlFunctions& gl = Gl();
-    for (auto& [id, m] : _meshes) {
-        gl.DeleteVertexArrays(1, &m.Vao);
-        gl.DeleteBuffers(1, &m.Vbo);
-        gl.DeleteBuffers(1, &m.Ibo);
-    }
-    for (auto& [id, m] : _chains) {
-        gl.DeleteVertexArrays(1, &m.Vao);
-        gl.DeleteBuffers(1, &m.Vbo);
-        gl.DeleteBuffers(1, &m.Ibo);
-    }
+    for (auto& [id, m] : _meshes)
+        Release(m);
+    for (auto& [id, m] : _chains)
+        Release(m);
     for (auto& [id, t] : _textures)
         gl.DeleteTextures(1, &t.Id);
     gl.DeleteVertexArrays(1, &_fxVao);
@@ -222,35 +244,9 @@ GlRenderer::Impl::~Impl() {
 }
 
 const GpuMesh& GlRenderer::Impl::Acquire(const std::shared_ptr<const Mesh>& mesh) {
-    GlFunctions& gl = Gl();
     GpuMesh& gpu = _meshes[mesh->Id()];
     if (gpu.Vao && gpu.Version == mesh->Version()) return gpu;
-    if (!gpu.Vao) {
-        gl.GenVertexArrays(1, &gpu.Vao);
-        gl.GenBuffers(1, &gpu.Vbo);
-        gl.GenBuffers(1, &gpu.Ibo);
-        gl.BindVertexArray(gpu.Vao);
-        gl.BindBuffer(GL_ARRAY_BUFFER, gpu.Vbo);
-        gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.Ibo);
-        gl.EnableVertexAttribArray(0);
-        gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-        gl.EnableVertexAttribArray(1);
-        gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                               reinterpret_cast<const void*>(3 * sizeof(float)));
-        gl.EnableVertexAttribArray(2);
-        gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                               reinterpret_cast<const void*>(6 * sizeof(float)));
-    } else {
-        gl.BindVertexArray(gpu.Vao);
-        gl.BindBuffer(GL_ARRAY_BUFFER, gpu.Vbo);
-    }
-    gl.BufferData(GL_ARRAY_BUFFER,
-                  static_cast<GLsizeiptr>(mesh->Vertices().size() * sizeof(MeshVertex)),
-                  mesh->Vertices().data(), GL_STATIC_DRAW);
-    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER,
-                  static_cast<GLsizeiptr>(mesh->Indices().size() * sizeof(std::uint32_t)),
-                  mesh->Indices().data(), GL_STATIC_DRAW);
-    gpu.IndexCount = static_cast<GLsizei>(mesh->Indices().size());
+    Upload(gpu, mesh->Vertices(), mesh->Indices(), GL_STATIC_DRAW);
     gpu.Version = mesh->Version();
     gpu.Source = mesh;
     return gpu;
@@ -282,9 +278,7 @@ void GlRenderer::Impl::Sweep() {
     GlFunctions& gl = Gl();
     for (auto it = _meshes.begin(); it != _meshes.end();) {
         if (it->second.Source.expired()) {
-            gl.DeleteVertexArrays(1, &it->second.Vao);
-            gl.DeleteBuffers(1, &it->second.Vbo);
-            gl.DeleteBuffers(1, &it->second.Ibo);
+            Release(it->second);
             it = _meshes.erase(it);
         } else {
             ++it;
@@ -294,9 +288,7 @@ void GlRenderer::Impl::Sweep() {
         ObjectId id{static_cast<std::uint32_t>(it->first >> 32),
                     static_cast<std::uint32_t>(it->first)};
         if (!Object::Resolve(id)) {
-            gl.DeleteVertexArrays(1, &it->second.Vao);
-            gl.DeleteBuffers(1, &it->second.Vbo);
-            gl.DeleteBuffers(1, &it->second.Ibo);
+            Release(it->second);
             it = _chains.erase(it);
         } else {
             ++it;
@@ -330,36 +322,9 @@ const GpuMesh* GlRenderer::Impl::BuildChain(const ChainRenderer& chain) {
             _chainIndices.push_back(base + i);
     }
 
-    GlFunctions& gl = Gl();
     ObjectId id = chain.Id();
     GpuMesh& gpu = _chains[(static_cast<std::uint64_t>(id.Index) << 32) | id.Generation];
-    if (!gpu.Vao) {
-        gl.GenVertexArrays(1, &gpu.Vao);
-        gl.GenBuffers(1, &gpu.Vbo);
-        gl.GenBuffers(1, &gpu.Ibo);
-        gl.BindVertexArray(gpu.Vao);
-        gl.BindBuffer(GL_ARRAY_BUFFER, gpu.Vbo);
-        gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.Ibo);
-        gl.EnableVertexAttribArray(0);
-        gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-        gl.EnableVertexAttribArray(1);
-        gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                               reinterpret_cast<const void*>(3 * sizeof(float)));
-        gl.EnableVertexAttribArray(2);
-        gl.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                               reinterpret_cast<const void*>(6 * sizeof(float)));
-    } else {
-        gl.BindVertexArray(gpu.Vao);
-        gl.BindBuffer(GL_ARRAY_BUFFER, gpu.Vbo);
-    }
-    gl.BufferData(GL_ARRAY_BUFFER,
-                  static_cast<GLsizeiptr>(_chainVertices.size() * sizeof(MeshVertex)),
-                  _chainVertices.data(), GL_STREAM_DRAW);
-    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER,
-                  static_cast<GLsizeiptr>(_chainIndices.size() * sizeof(std::uint32_t)),
-                  _chainIndices.data(), GL_STREAM_DRAW);
-    gl.BindVertexArray(0);
-    gpu.IndexCount = static_cast<GLsizei>(_chainIndices.size());
+    Upload(gpu, _chainVertices, _chainIndices, GL_STREAM_DRAW);
     return &gpu;
 }
 

@@ -50,14 +50,8 @@ bool UiRenderer::Init(bool gles, std::string* error) {
     gl.BindVertexArray(_vao);
     gl.BindBuffer(GL_ARRAY_BUFFER, _vbo);
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
-    gl.EnableVertexAttribArray(0);
-    gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex), nullptr);
-    gl.EnableVertexAttribArray(1);
-    gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
-                           reinterpret_cast<const void*>(2 * sizeof(float)));
-    gl.EnableVertexAttribArray(2);
-    gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UIVertex),
-                           reinterpret_cast<const void*>(4 * sizeof(float)));
+    static_assert(sizeof(UIVertex) == 8 * sizeof(float), "position, uv, colour");
+    SetFloatAttributes(gl, {2, 2, 4});
     gl.BindVertexArray(0);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
