@@ -4,57 +4,37 @@
 
 namespace clawline {
 
-Matrix4x4 Matrix4x4::Translate(Vec3 t) {
+namespace {
+
+/// An affine matrix whose first three columns are the images of x, y and z and whose fourth is
+/// the translation.
+Matrix4x4 FromColumns(Vec3 x, Vec3 y, Vec3 z, Vec3 t) {
     Matrix4x4 m;
-    m.At(0, 3) = t.x;
-    m.At(1, 3) = t.y;
-    m.At(2, 3) = t.z;
+    const Vec3 columns[4] = {x, y, z, t};
+    for (int c = 0; c < 4; ++c) {
+        m.At(0, c) = columns[c].x;
+        m.At(1, c) = columns[c].y;
+        m.At(2, c) = columns[c].z;
+    }
     return m;
+}
+
+} // namespace
+
+Matrix4x4 Matrix4x4::Translate(Vec3 t) {
+    return FromColumns(Vec3::Right(), Vec3::Up(), Vec3::Forward(), t);
 }
 
 Matrix4x4 Matrix4x4::Rotate(Quat q) {
-    Vec3 r = q * Vec3::Right();
-    Vec3 u = q * Vec3::Up();
-    Vec3 f = q * Vec3::Forward();
-    Matrix4x4 m;
-    m.At(0, 0) = r.x;
-    m.At(1, 0) = r.y;
-    m.At(2, 0) = r.z;
-    m.At(0, 1) = u.x;
-    m.At(1, 1) = u.y;
-    m.At(2, 1) = u.z;
-    m.At(0, 2) = f.x;
-    m.At(1, 2) = f.y;
-    m.At(2, 2) = f.z;
-    return m;
+    return FromColumns(q * Vec3::Right(), q * Vec3::Up(), q * Vec3::Forward(), Vec3::Zero());
 }
 
 Matrix4x4 Matrix4x4::Scale(Vec3 s) {
-    Matrix4x4 m;
-    m.At(0, 0) = s.x;
-    m.At(1, 1) = s.y;
-    m.At(2, 2) = s.z;
-    return m;
+    return FromColumns({s.x, 0, 0}, {0, s.y, 0}, {0, 0, s.z}, Vec3::Zero());
 }
 
 Matrix4x4 Matrix4x4::TRS(Vec3 t, Quat q, Vec3 s) {
-    Vec3 r = q * Vec3::Right() * s.x;
-    Vec3 u = q * Vec3::Up() * s.y;
-    Vec3 f = q * Vec3::Forward() * s.z;
-    Matrix4x4 m;
-    m.At(0, 0) = r.x;
-    m.At(1, 0) = r.y;
-    m.At(2, 0) = r.z;
-    m.At(0, 1) = u.x;
-    m.At(1, 1) = u.y;
-    m.At(2, 1) = u.z;
-    m.At(0, 2) = f.x;
-    m.At(1, 2) = f.y;
-    m.At(2, 2) = f.z;
-    m.At(0, 3) = t.x;
-    m.At(1, 3) = t.y;
-    m.At(2, 3) = t.z;
-    return m;
+    return FromColumns(q * Vec3::Right() * s.x, q * Vec3::Up() * s.y, q * Vec3::Forward() * s.z, t);
 }
 
 Matrix4x4 Matrix4x4::Perspective(float fovYDegrees, float aspect, float nearPlane, float farPlane) {
@@ -72,12 +52,10 @@ Matrix4x4 Matrix4x4::Perspective(float fovYDegrees, float aspect, float nearPlan
 }
 
 Vec3 Matrix4x4::MultiplyPoint(Vec3 p) const {
-    float x = At(0, 0) * p.x + At(0, 1) * p.y + At(0, 2) * p.z + At(0, 3);
-    float y = At(1, 0) * p.x + At(1, 1) * p.y + At(1, 2) * p.z + At(1, 3);
-    float z = At(2, 0) * p.x + At(2, 1) * p.y + At(2, 2) * p.z + At(2, 3);
+    Vec3 v = MultiplyPoint3x4(p);
     float w = At(3, 0) * p.x + At(3, 1) * p.y + At(3, 2) * p.z + At(3, 3);
-    if (w == 0.0f) return {x, y, z};
-    return {x / w, y / w, z / w};
+    if (w == 0.0f) return v;
+    return {v.x / w, v.y / w, v.z / w};
 }
 
 Vec3 Matrix4x4::MultiplyPoint3x4(Vec3 p) const {
