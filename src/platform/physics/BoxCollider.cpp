@@ -18,11 +18,6 @@ void BoxCollider::SetSize(Vec3 size) {
     ShapeChanged();
 }
 
-void BoxCollider::SetCenter(Vec3 center) {
-    _center = center;
-    ShapeChanged();
-}
-
 std::unique_ptr<btCollisionShape> BoxCollider::MakeShape(Vec3 scale) const {
     Vec3 half = Vec3::Scale(_size, scale) * 0.5f;
     half = Vec3{std::max(std::abs(half.x), MIN_HALF_EXTENT),

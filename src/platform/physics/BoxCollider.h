@@ -8,20 +8,16 @@ namespace clawline {
 class BoxCollider final : public Collider {
 public:
     BoxCollider() = default;
-    explicit BoxCollider(Vec3 size, Vec3 center = {}) : _size(size), _center(center) {}
+    explicit BoxCollider(Vec3 size, Vec3 center = {}) : Collider(center), _size(size) {}
 
     Vec3 Size() const { return _size; }
     void SetSize(Vec3 size);
-    Vec3 Center() const { return _center; }
-    void SetCenter(Vec3 center);
 
 protected:
     std::unique_ptr<btCollisionShape> MakeShape(Vec3 scale) const override;
-    Vec3 LocalCenter() const override { return _center; }
 
 private:
     Vec3 _size{1, 1, 1};
-    Vec3 _center{};
 };
 
 } // namespace clawline

@@ -15,11 +15,6 @@ void CapsuleCollider::SetHeight(float height) {
     ShapeChanged();
 }
 
-void CapsuleCollider::SetCenter(Vec3 center) {
-    _center = center;
-    ShapeChanged();
-}
-
 std::unique_ptr<btCollisionShape> CapsuleCollider::MakeCapsule(float radius, float height) {
     radius = std::max(radius, 1e-4f);
     // Bullet measures the straight part only; a height below the diameter is a sphere.

@@ -10,26 +10,22 @@ class CapsuleCollider final : public Collider {
 public:
     CapsuleCollider() = default;
     CapsuleCollider(float radius, float height, Vec3 center = {})
-        : _radius(radius), _height(height), _center(center) {}
+        : Collider(center), _radius(radius), _height(height) {}
 
     float Radius() const { return _radius; }
     void SetRadius(float radius);
     float Height() const { return _height; }
     void SetHeight(float height);
-    Vec3 Center() const { return _center; }
-    void SetCenter(Vec3 center);
 
     /// The Bullet capsule for a radius and total height (shared with the character body).
     static std::unique_ptr<btCollisionShape> MakeCapsule(float radius, float height);
 
 protected:
     std::unique_ptr<btCollisionShape> MakeShape(Vec3 scale) const override;
-    Vec3 LocalCenter() const override { return _center; }
 
 private:
     float _radius = 0.5f;
     float _height = 2.0f;
-    Vec3 _center{};
 };
 
 } // namespace clawline

@@ -23,11 +23,6 @@ void CharacterBody::SetHeight(float height) {
     ShapeChanged();
 }
 
-void CharacterBody::SetCenter(Vec3 center) {
-    _center = center;
-    ShapeChanged();
-}
-
 void CharacterBody::SetCollisionEnabled(bool enabled) {
     if (_collisionEnabled == enabled) return;
     _collisionEnabled = enabled;
@@ -40,7 +35,7 @@ std::unique_ptr<btCollisionShape> CharacterBody::MakeShape(Vec3 scale) const {
 
 void CharacterBody::ShapePose(Vec3& position, Quat& rotation) const {
     const SceneNode& node = Node();
-    position = node.Position() + Vec3::Scale(node.LossyScale(), _center);
+    position = node.Position() + Vec3::Scale(node.LossyScale(), Center());
     rotation = Quat::Identity();
 }
 
@@ -52,7 +47,7 @@ void CharacterBody::Move(Vec3 displacement) {
         node.SetPosition(node.Position() + displacement);
         return;
     }
-    Vec3 offset = Vec3::Scale(node.LossyScale(), _center);
+    Vec3 offset = Vec3::Scale(node.LossyScale(), Center());
     Vec3 position = node.Position();
     Vec3 remaining = displacement;
     for (int sweep = 0; sweep < 2; ++sweep) {

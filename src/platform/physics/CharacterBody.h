@@ -17,15 +17,13 @@ public:
 
     CharacterBody() = default;
     CharacterBody(float radius, float height, Vec3 center = {})
-        : _radius(radius), _height(height), _center(center) {}
+        : Collider(center), _radius(radius), _height(height) {}
 
     float Radius() const { return _radius; }
     void SetRadius(float radius);
     /// Total height, caps included.
     float Height() const { return _height; }
     void SetHeight(float height);
-    Vec3 Center() const { return _center; }
-    void SetCenter(Vec3 center);
 
     /// Moves the node by up to `displacement`, with at most two sweeps: the first along the
     /// whole move, the second along what is left of it slid onto the surface that stopped it.
@@ -39,7 +37,6 @@ public:
 
 protected:
     std::unique_ptr<btCollisionShape> MakeShape(Vec3 scale) const override;
-    Vec3 LocalCenter() const override { return _center; }
     void ShapePose(Vec3& position, Quat& rotation) const override;
     bool IsCharacter() const override { return true; }
     bool Simulated() const override { return _collisionEnabled; }
@@ -47,7 +44,6 @@ protected:
 private:
     float _radius = 0.5f;
     float _height = 2.0f;
-    Vec3 _center{};
     bool _collisionEnabled = true;
     bool _grounded = false;
 };

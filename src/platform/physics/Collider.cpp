@@ -7,8 +7,13 @@
 
 namespace clawline {
 
-Collider::Collider() = default;
+Collider::Collider(Vec3 center) : _center(center) {}
 Collider::~Collider() = default;
+
+void Collider::SetCenter(Vec3 center) {
+    _center = center;
+    ShapeChanged();
+}
 
 void Collider::SetIsTrigger(bool trigger) {
     if (_isTrigger == trigger) return;
@@ -36,7 +41,7 @@ void Collider::ShapeChanged() {
 
 void Collider::ShapePose(Vec3& position, Quat& rotation) const {
     const SceneNode& node = Node();
-    position = node.TransformPoint(LocalCenter());
+    position = node.TransformPoint(_center);
     rotation = node.Rotation();
 }
 

@@ -31,8 +31,12 @@ public:
     /// The body this shape moves with; null for a static shape.
     Rigidbody* AttachedRigidbody() const;
 
+    /// The shape's centre in the node's space.
+    Vec3 Center() const { return _center; }
+    void SetCenter(Vec3 center);
+
 protected:
-    Collider();
+    explicit Collider(Vec3 center = {});
 
     void OnEnable() override;
     void OnDisable() override;
@@ -42,8 +46,6 @@ protected:
 
     /// A Bullet shape of this collider's dimensions times the node's (absolute) world scale.
     virtual std::unique_ptr<btCollisionShape> MakeShape(Vec3 scale) const = 0;
-    /// The shape's centre in the node's space.
-    virtual Vec3 LocalCenter() const = 0;
     /// World pose of the shape's centre.
     virtual void ShapePose(Vec3& position, Quat& rotation) const;
     /// Character bodies move on their own and are never part of a body.
@@ -58,6 +60,7 @@ private:
 
     enum class Placement : std::uint8_t { None, Pending, Parked, Compound, Standalone };
 
+    Vec3 _center{};
     PhysicsWorld* _world = nullptr;
     std::uint64_t _key = 0; ///< order of joining the world; stable pair identity
     Rigidbody* _owner = nullptr;

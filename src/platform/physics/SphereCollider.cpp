@@ -10,11 +10,6 @@ void SphereCollider::SetRadius(float radius) {
     ShapeChanged();
 }
 
-void SphereCollider::SetCenter(Vec3 center) {
-    _center = center;
-    ShapeChanged();
-}
-
 std::unique_ptr<btCollisionShape> SphereCollider::MakeShape(Vec3 scale) const {
     float s = std::max({scale.x, scale.y, scale.z});
     return std::make_unique<btSphereShape>(std::max(_radius * s, 1e-4f));

@@ -8,20 +8,16 @@ namespace clawline {
 class SphereCollider final : public Collider {
 public:
     SphereCollider() = default;
-    explicit SphereCollider(float radius, Vec3 center = {}) : _radius(radius), _center(center) {}
+    explicit SphereCollider(float radius, Vec3 center = {}) : Collider(center), _radius(radius) {}
 
     float Radius() const { return _radius; }
     void SetRadius(float radius);
-    Vec3 Center() const { return _center; }
-    void SetCenter(Vec3 center);
 
 protected:
     std::unique_ptr<btCollisionShape> MakeShape(Vec3 scale) const override;
-    Vec3 LocalCenter() const override { return _center; }
 
 private:
     float _radius = 0.5f;
-    Vec3 _center{};
 };
 
 } // namespace clawline
