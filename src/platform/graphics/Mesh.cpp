@@ -115,6 +115,23 @@ std::shared_ptr<Mesh> SweptRing(std::string name, const std::vector<Vec3>& path,
     return b.Build(std::move(name));
 }
 
+/// The straight side of a cylinder about y, from yBottom to yTop, with outward normals and v
+/// running from vBottom to vTop.
+void Tube(MeshBuilder& b, float radius, float yBottom, float yTop, float vBottom, float vTop,
+          int segments) {
+    std::vector<std::uint32_t> lower;
+    std::vector<std::uint32_t> upper;
+    for (int s = 0; s <= segments; ++s) {
+        float u = static_cast<float>(s) / static_cast<float>(segments);
+        float a = u * 2.0f * Mathf::PI;
+        Vec3 n{std::sin(a), 0, std::cos(a)};
+        lower.push_back(b.Add(n * radius + Vec3{0, yBottom, 0}, n, {u, vBottom}));
+        upper.push_back(b.Add(n * radius + Vec3{0, yTop, 0}, n, {u, vTop}));
+    }
+    for (int s = 0; s < segments; ++s)
+        b.Quad(lower[s], upper[s], upper[s + 1], lower[s + 1]);
+}
+
 } // namespace
 
 Mesh::Mesh(std::string name) : _name(std::move(name)), _id(g_nextMeshId++) {}
@@ -170,34 +187,14 @@ std::shared_ptr<Mesh> Mesh::Capsule(int segments, int rings) {
     // Two half-spheres whose equators are joined by the straight side.
     SphereBand(b, 0.5f, -90.0f, 0.0f, rings, segments, -0.5f, 0.0f, 0.25f);
     SphereBand(b, 0.5f, 0.0f, 90.0f, rings, segments, 0.5f, 0.75f, 1.0f);
-    std::vector<std::uint32_t> lower;
-    std::vector<std::uint32_t> upper;
-    for (int s = 0; s <= segments; ++s) {
-        float u = static_cast<float>(s) / static_cast<float>(segments);
-        float a = u * 2.0f * Mathf::PI;
-        Vec3 n{std::sin(a), 0, std::cos(a)};
-        lower.push_back(b.Add(n * 0.5f + Vec3{0, -0.5f, 0}, n, {u, 0.25f}));
-        upper.push_back(b.Add(n * 0.5f + Vec3{0, 0.5f, 0}, n, {u, 0.75f}));
-    }
-    for (int s = 0; s < segments; ++s)
-        b.Quad(lower[s], upper[s], upper[s + 1], lower[s + 1]);
+    Tube(b, 0.5f, -0.5f, 0.5f, 0.25f, 0.75f, segments);
     return b.Build("Capsule");
 }
 
 std::shared_ptr<Mesh> Mesh::Cylinder(int segments) {
     MeshBuilder b;
     segments = std::max(3, segments);
-    std::vector<std::uint32_t> lower;
-    std::vector<std::uint32_t> upper;
-    for (int s = 0; s <= segments; ++s) {
-        float u = static_cast<float>(s) / static_cast<float>(segments);
-        float a = u * 2.0f * Mathf::PI;
-        Vec3 n{std::sin(a), 0, std::cos(a)};
-        lower.push_back(b.Add(n * 0.5f + Vec3{0, -1, 0}, n, {u, 0}));
-        upper.push_back(b.Add(n * 0.5f + Vec3{0, 1, 0}, n, {u, 1}));
-    }
-    for (int s = 0; s < segments; ++s)
-        b.Quad(lower[s], upper[s], upper[s + 1], lower[s + 1]);
+    Tube(b, 0.5f, -1.0f, 1.0f, 0.0f, 1.0f, segments);
     Disc(b, 0.5f, 1.0f, Vec3::Up(), segments);
     Disc(b, 0.5f, -1.0f, Vec3::Down(), segments);
     return b.Build("Cylinder");
