@@ -441,23 +441,37 @@ struct PhysicsWorld::Backend {
                   });
     }
 
+    // What ray and sweep callbacks share: which objects and shapes the filter lets through,
+    // and the hit normal in world space.
+    static bool ProxyAccepted(const QueryFilter& filter, const btBroadphaseProxy* proxy) {
+        const PhysicsProxy* p = ProxyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        return p && filter.AcceptsObject(*p);
+    }
+    static Collider* ShapeAccepted(const QueryFilter& filter, const btCollisionObject* object,
+                                   const btCollisionWorld::LocalShapeInfo* info) {
+        Collider* shape = ColliderAt(object, info ? info->m_triangleIndex : -1);
+        return shape && filter.Accepts(*shape) ? shape : nullptr;
+    }
+    static btVector3 WorldNormal(const btCollisionObject* object, const btVector3& normal,
+                                 bool inWorldSpace) {
+        return inWorldSpace ? normal : object->getWorldTransform().getBasis() * normal;
+    }
+
     struct RayCallback final : public btCollisionWorld::RayResultCallback {
         explicit RayCallback(const QueryFilter& filter) : Filter(filter) {}
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const PhysicsProxy* p = ProxyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-            return p && Filter.AcceptsObject(*p);
+            return ProxyAccepted(Filter, proxy);
         }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
                                  bool normalInWorldSpace) override {
-            int index = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-            Collider* shape = ColliderAt(result.m_collisionObject, index);
-            if (!shape || !Filter.Accepts(*shape)) return m_closestHitFraction;
+            Collider* shape =
+                ShapeAccepted(Filter, result.m_collisionObject, result.m_localShapeInfo);
+            if (!shape) return m_closestHitFraction;
             m_closestHitFraction = result.m_hitFraction;
             m_collisionObject = result.m_collisionObject;
             Hit = shape;
-            Normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                        : result.m_collisionObject->getWorldTransform().getBasis() *
-                                              result.m_hitNormalLocal;
+            Normal =
+                WorldNormal(result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace);
             return result.m_hitFraction;
         }
         const QueryFilter& Filter;
@@ -468,18 +482,15 @@ struct PhysicsWorld::Backend {
     struct SweepCallback final : public btCollisionWorld::ConvexResultCallback {
         explicit SweepCallback(const QueryFilter& filter) : Filter(filter) {}
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const PhysicsProxy* p = ProxyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-            return p && Filter.AcceptsObject(*p);
+            return ProxyAccepted(Filter, proxy);
         }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
                                  bool normalInWorldSpace) override {
-            int index = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-            Collider* shape = ColliderAt(result.m_hitCollisionObject, index);
-            if (!shape || !Filter.Accepts(*shape)) return m_closestHitFraction;
-            btVector3 normal = normalInWorldSpace
-                                   ? result.m_hitNormalLocal
-                                   : result.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                         result.m_hitNormalLocal;
+            Collider* shape =
+                ShapeAccepted(Filter, result.m_hitCollisionObject, result.m_localShapeInfo);
+            if (!shape) return m_closestHitFraction;
+            btVector3 normal = WorldNormal(result.m_hitCollisionObject, result.m_hitNormalLocal,
+                                           normalInWorldSpace);
             if (!Filter.Faces(normal)) return m_closestHitFraction;
             m_closestHitFraction = result.m_hitFraction;
             Hit = shape;
