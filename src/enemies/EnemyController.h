@@ -3,6 +3,7 @@
 #include "enemies/EFaceAnimName.h"
 #include "enemies/EnemyAI.h"
 #include "enemies/FaceExpressionHandler.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/Vec2.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Event.h"
@@ -16,6 +17,8 @@ public:
     Event<> OnDeath;
     Event<> OnDeActivate;
     Ref<clawline::EnemyAI> EnemyAI;
+    /// The body's animation controller (walk, punch, shield and taunt parameters).
+    Ref<clawline::Animator> Animator;
     /// Set by the game manager on the stage's boss.
     bool IsBoss = false;
     Ref<FaceExpressionHandler> Face;

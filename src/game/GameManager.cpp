@@ -319,10 +319,13 @@ TimedRoutine GameManager::ShowBoss() {
 
     EnemyController* boss = stage ? stage->Boss.Get() : nullptr;
     if (boss) boss->Node().SetActive(true);
-    // One of four taunts, chosen here so the draw stays in the seeded sequence.
+    // One of four taunts, drawn even without a boss so the seeded sequence stays the same.
     static constexpr float TAUNTS[] = {0.0f, 0.33f, 0.66f, 1.0f};
     float taunt = TAUNTS[Random::Range(0, 4)];
-    (void)taunt;
+    if (Animator* animator = boss ? boss->Animator.Get() : nullptr) {
+        animator->SetFloat("Taunt", taunt);
+        animator->Play("Taunt");
+    }
 
     rig->SetParent(nullptr, true);
     SceneNode* cameraNode = camera.Camera ? &camera.Camera->Node() : rig.Get();

@@ -9,6 +9,7 @@
 #include "game/LoopDisable.h"
 #include "game/ObjectSwap.h"
 #include "game/StageData.h"
+#include "platform/animation/Animator.h"
 #include "platform/graphics/BlobShadow.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Mesh.h"
@@ -257,6 +258,7 @@ SceneNode& LevelBuilder::BuildEnemy(Scene& scene, SceneNode& levelRoot, const En
 
     EnemyController& enemy = root.AddComponent<EnemyController>();
     enemy.EnemyAI = &ai;
+    enemy.Animator = &root.AddComponent<Animator>();
     enemy.StartingFace = def.StartingFace;
     enemy.MaxHealth = def.MaxHealth;
     enemy.NoGrab = def.NoGrab;

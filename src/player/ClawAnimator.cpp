@@ -18,60 +18,6 @@ constexpr float WOBBLE_POP = 0.25f;
 
 } // namespace
 
-int ClawAnimator::StringToHash(std::string_view name) {
-    std::uint32_t hash = 2166136261u;
-    for (char c : name) {
-        hash ^= static_cast<std::uint8_t>(c);
-        hash *= 16777619u;
-    }
-    return static_cast<int>(hash);
-}
-
-ClawAnimator::Parameter* ClawAnimator::Lookup(int id) {
-    for (Parameter& p : _parameters)
-        if (p.Id == id) return &p;
-    return nullptr;
-}
-
-const ClawAnimator::Parameter* ClawAnimator::Lookup(int id) const {
-    for (const Parameter& p : _parameters)
-        if (p.Id == id) return &p;
-    return nullptr;
-}
-
-void ClawAnimator::SetFloat(int id, float value) {
-    if (Parameter* p = Lookup(id)) {
-        p->Value = value;
-        return;
-    }
-    _parameters.push_back({id, value});
-}
-
-float ClawAnimator::GetFloat(int id) const {
-    const Parameter* p = Lookup(id);
-    return p ? p->Value : 0.0f;
-}
-
-void ClawAnimator::SetBool(int id, bool value) {
-    SetFloat(id, value ? 1.0f : 0.0f);
-}
-
-bool ClawAnimator::GetBool(int id) const {
-    return GetFloat(id) != 0.0f;
-}
-
-void ClawAnimator::SetTrigger(int id) {
-    SetFloat(id, 1.0f);
-}
-
-void ClawAnimator::ResetTrigger(int id) {
-    SetFloat(id, 0.0f);
-}
-
-bool ClawAnimator::GetTrigger(int id) const {
-    return GetBool(id);
-}
-
 const ClawPose* ClawAnimator::Find(std::string_view name) const {
     for (const ClawPose& pose : States)
         if (pose.Name == name) return &pose;
@@ -84,12 +30,12 @@ void ClawAnimator::Play(std::string_view stateName) {
         Log::Warningf("[ClawAnimator] No state named {}", stateName);
         return;
     }
-    if (pose->Name == _current) return;
+    if (pose->Name == _currentState) return;
     Enter(*pose);
 }
 
 void ClawAnimator::Enter(const ClawPose& pose) {
-    _current = pose.Name;
+    _currentState = pose.Name;
     _time = 0.0f;
     if (pose.Duration <= 0.0f) _resting = pose.Name;
 }
@@ -104,12 +50,12 @@ void ClawAnimator::OnCreate() {
 }
 
 void ClawAnimator::RunTransitions() {
-    const ClawPose* current = Find(_current);
+    const ClawPose* current = Find(_currentState);
     // One-shots play out; the transitions take over again once the claw is back at rest.
     if (current && current->Duration > 0.0f) return;
     for (const ClawTransition& t : Transitions) {
-        if (!t.From.empty() && t.From != _current) continue;
-        if (t.To == _current) continue;
+        if (!t.From.empty() && t.From != _currentState) continue;
+        if (t.To == _currentState) continue;
         float value = GetFloat(t.Parameter);
         bool fire = false;
         switch (t.When) {
@@ -137,12 +83,12 @@ void ClawAnimator::RunTransitions() {
 void ClawAnimator::OnFrame() {
     float dt = Time::DeltaTime();
     _time += dt;
-    if (const ClawPose* current = Find(_current);
+    if (const ClawPose* current = Find(_currentState);
         current && current->Duration > 0.0f && _time >= current->Duration)
         if (const ClawPose* resting = Find(_resting)) Enter(*resting);
     RunTransitions();
 
-    const ClawPose* current = Find(_current);
+    const ClawPose* current = Find(_currentState);
     if (!current) return;
     bool oneShot = current->Duration > 0.0f;
     const ClawPose* resting = oneShot ? Find(_resting) : current;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/animation/Animator.h"
 #include "platform/core/Vec3.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -42,26 +43,11 @@ struct ClawTransition {
 /// their hash), a list of states, transitions driven by the parameters, and Play. It poses the
 /// claw's rig itself every frame: each prong turns about its hinge's x axis, and the head
 /// (Body) takes the pop of one-shot states.
-class ClawAnimator final : public Component {
+class ClawAnimator final : public Animator {
 public:
-    /// The id of a parameter name; the same name always gives the same id.
-    static int StringToHash(std::string_view name);
-
-    void SetBool(int id, bool value);
-    void SetBool(std::string_view name, bool value) { SetBool(StringToHash(name), value); }
-    bool GetBool(int id) const;
-    void SetFloat(int id, float value);
-    float GetFloat(int id) const;
-    /// Stays set until a transition uses it or ResetTrigger clears it.
-    void SetTrigger(int id);
-    void ResetTrigger(int id);
-    bool GetTrigger(int id) const;
-
     /// Enters the state from its start, unless it is the state already playing. An unknown
     /// name is ignored with a warning.
-    void Play(std::string_view stateName);
-    /// The state playing now.
-    const std::string& CurrentState() const { return _current; }
+    void Play(std::string_view stateName) override;
     /// Seconds since the current state began.
     float StateTime() const { return _time; }
     /// The prongs' lean right now, wobble included.
@@ -82,20 +68,11 @@ protected:
     void OnFrame() override;
 
 private:
-    struct Parameter {
-        int Id = 0;
-        float Value = 0.0f;
-    };
-
     const ClawPose* Find(std::string_view name) const;
-    Parameter* Lookup(int id);
-    const Parameter* Lookup(int id) const;
     void Enter(const ClawPose& pose);
     void RunTransitions();
     void ApplyPose();
 
-    std::vector<Parameter> _parameters;
-    std::string _current;
     /// The held state a one-shot returns to.
     std::string _resting;
     float _time = 0.0f;

@@ -421,6 +421,7 @@ void PlayerController::GrabObject(Rigidbody& grabObject) {
             if (EnemyAI* ai = enemy->EnemyAI.Get()) ai->CurrentState = EnemyState::Idle;
             grabObject.SetUseGravity(true);
             enemy->ChangeFace(EFaceAnimName::Tearful, 0);
+            if (clawline::Animator* body = enemy->Animator.Get()) body->SetBool("HasShield", false);
             HookedObjectParent = nullptr;
         } else {
             enemy->ChangeFace(EFaceAnimName::Fear, 0);

@@ -354,6 +354,11 @@ TEST_F(GameManagerTest, TheBossIntroductionShowsTheBossThenHandsTheCameraBack) {
     EXPECT_LT(Vec3::Distance(camera.Node().Position(), expected), 1e-4f);
     for (int level = 0; level < 3; ++level)
         EXPECT_TRUE(EnemiesShown(level));
+    Animator* bossAnimator = Stage().Boss->Animator.Get();
+    ASSERT_NE(bossAnimator, nullptr);
+    EXPECT_EQ(bossAnimator->CurrentState(), "Taunt");
+    float taunt = bossAnimator->GetFloat("Taunt");
+    EXPECT_TRUE(taunt == 0.0f || taunt == 0.33f || taunt == 0.66f || taunt == 1.0f) << taunt;
 
     gm.ActivateEnemies();
     EXPECT_FALSE(gm.EnemiesActivated) << "a drag during the introduction does nothing";

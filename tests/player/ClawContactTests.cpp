@@ -112,11 +112,14 @@ TEST_F(ClawContactTest, AShieldIsTakenFromItsBearerWhoStaysBehind) {
     Shield& shield = shieldNode.AddComponent<Shield>();
     EnemyAI& ai = *enemy.GetComponent<EnemyAI>();
     ai.CurrentState = EnemyState::Shield;
+    Animator& body = *enemy.GetComponent<EnemyController>()->Animator;
+    body.SetBool("HasShield", true);
 
     ShootAndWait();
     ASSERT_EQ(Claw().HookedObject.Get(), &shieldBody);
     EXPECT_EQ(ai.CurrentState, EnemyState::Idle);
     EXPECT_TRUE(shieldBody.UseGravity());
+    EXPECT_FALSE(body.GetBool("HasShield")) << "the bearer lowers its empty arm";
     EXPECT_FALSE(Claw().HookedObjectParent) << "the shield does not go back to its bearer";
     EXPECT_EQ(enemy.Parent(), &LevelNode(0)) << "the bearer is not taken";
     Tap();
