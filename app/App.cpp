@@ -3,8 +3,8 @@
 #include "AutomationWiring.h"
 #include "game/Assets.h"
 #include "game/LocalizationInitializer.h"
-#include "game/PersistentData.h"
-#include "game/ValidateLevels.h"
+#include "game/levels/ValidateLevels.h"
+#include "game/save/PersistentData.h"
 #include "game/scenes/GameSceneBuilder.h"
 #include "game/scenes/LoadingSceneBuilder.h"
 #include "platform/automation/AutomationDriver.h"
@@ -12,15 +12,15 @@
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
 #include "platform/graphics/Camera.h"
-#include "platform/graphics/TestScene.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/FrameTimeStats.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Window.h"
 #include "platform/storage/Storage.h"
-#include "platform/ui/SampleScreen.h"
 #include "platform/ui/UIScreen.h"
 #include "player/skins/SkinContactSheet.h"
+#include "scenes/SampleScreen.h"
+#include "scenes/TestScene.h"
 
 #include <atomic>
 #include <chrono>

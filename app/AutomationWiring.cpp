@@ -1,8 +1,8 @@
 #include "AutomationWiring.h"
 
 #include "game/GameManager.h"
-#include "game/GameStateMgr.h"
-#include "game/PersistentData.h"
+#include "game/save/PersistentData.h"
+#include "game/states/GameStateMgr.h"
 #include "platform/automation/AutomationError.h"
 #include "platform/automation/AutomationServer.h"
 #include "platform/automation/Fnv1a.h"

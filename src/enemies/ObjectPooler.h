@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/Singleton.h"
 #include "platform/core/Quat.h"
 #include "platform/core/Vec3.h"
+#include "platform/scene/Singleton.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "game/GameInit.h"
 
 #include "game/LocalizationInitializer.h"
-#include "game/PersistentData.h"
+#include "game/save/PersistentData.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Services.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "game/LevelState.h"
-#include "game/Singleton.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Singleton.h"
 #include "platform/time/RoutineHandle.h"
 #include "platform/time/TimedRoutine.h"
 

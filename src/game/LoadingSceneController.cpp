@@ -1,7 +1,7 @@
 #include "game/LoadingSceneController.h"
 
 #include "economy/ConfigManager.h"
-#include "game/PersistentData.h"
+#include "game/save/PersistentData.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/time/Wait.h"

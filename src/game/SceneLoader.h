@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/Singleton.h"
 #include "platform/scene/Event.h"
+#include "platform/scene/Singleton.h"
 
 #include <string>
 

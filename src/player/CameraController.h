@@ -1,10 +1,10 @@
 #pragma once
 
-#include "game/Singleton.h"
 #include "platform/core/Vec3.h"
 #include "platform/graphics/Camera.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneNode.h"
+#include "platform/scene/Singleton.h"
 
 namespace clawline {
 

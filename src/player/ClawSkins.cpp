@@ -1,6 +1,6 @@
 #include "player/ClawSkins.h"
 
-#include "game/PersistentData.h"
+#include "game/save/PersistentData.h"
 #include "platform/core/Log.h"
 #include "platform/graphics/LineRenderer.h"
 #include "platform/graphics/Material.h"

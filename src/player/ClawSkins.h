@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/PlayerData.h"
+#include "game/save/PlayerData.h"
 #include "platform/core/ColorRGBA.h"
 #include "platform/scene/Ref.h"
 #include "player/SkinType.h"

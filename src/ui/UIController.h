@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/Singleton.h"
+#include "platform/scene/Singleton.h"
 #include "ui/IUIView.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/PersistentData.h"
+#include "game/save/PersistentData.h"
 #include "support/EngineFixture.h"
 
 #include <filesystem>

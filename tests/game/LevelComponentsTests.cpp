@@ -1,9 +1,9 @@
 #include "GameFixture.h"
 #include "enemies/EnemyController.h"
 #include "enemies/FaceExpressionHandler.h"
-#include "game/LevelData.h"
-#include "game/LoopDisable.h"
-#include "game/ObjectSwap.h"
+#include "enemies/props/LoopDisable.h"
+#include "enemies/props/ObjectSwap.h"
+#include "game/levels/LevelData.h"
 #include "platform/core/Random.h"
 
 #include <gtest/gtest.h>

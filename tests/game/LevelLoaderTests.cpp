@@ -1,6 +1,6 @@
 #include "GameFixture.h"
 #include "game/Assets.h"
-#include "game/LevelLoader.h"
+#include "game/levels/LevelLoader.h"
 #include "support/EngineFixture.h"
 
 #include <filesystem>

@@ -1,5 +1,5 @@
 #include "GameFixture.h"
-#include "game/PersistentData.h"
+#include "game/save/PersistentData.h"
 #include "platform/core/Log.h"
 #include "platform/storage/AtomicFile.h"
 

@@ -1,5 +1,5 @@
 #include "GameFixture.h"
-#include "game/LevelManager.h"
+#include "game/levels/LevelManager.h"
 #include "platform/core/Log.h"
 
 #include <gtest/gtest.h>

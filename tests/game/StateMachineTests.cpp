@@ -1,4 +1,4 @@
-#include "game/StateMachine.h"
+#include "game/states/StateMachine.h"
 #include "platform/time/Wait.h"
 #include "support/EngineFixture.h"
 

@@ -2,8 +2,8 @@
 
 #include "game/GameFixture.h"
 #include "game/GameManager.h"
-#include "game/LevelDefs.h"
-#include "game/WorldData.h"
+#include "game/levels/LevelDefs.h"
+#include "game/levels/WorldData.h"
 #include "platform/core/Vec2.h"
 #include "platform/core/Vec3.h"
 #include "platform/physics/PhysicsWorld.h"

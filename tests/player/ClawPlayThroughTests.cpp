@@ -1,7 +1,7 @@
 #include "ClawFixture.h"
-#include "game/GameStateMgr.h"
-#include "game/LevelData.h"
-#include "game/StageData.h"
+#include "game/levels/LevelData.h"
+#include "game/levels/StageData.h"
+#include "game/states/GameStateMgr.h"
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 

@@ -1,5 +1,5 @@
 #include "ClawFixture.h"
-#include "game/PersistentData.h"
+#include "game/save/PersistentData.h"
 #include "platform/graphics/LineRenderer.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Renderer.h"

@@ -1,10 +1,10 @@
 #include "game/scenes/GameSceneBuilder.h"
 
 #include "game/GameManager.h"
-#include "game/GameStateMgr.h"
-#include "game/LevelCatalogue.h"
-#include "game/LevelManager.h"
+#include "game/levels/LevelCatalogue.h"
+#include "game/levels/LevelManager.h"
 #include "game/scenes/ViewsBuilder.h"
+#include "game/states/GameStateMgr.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/RenderSettings.h"
 #include "platform/scene/Scene.h"

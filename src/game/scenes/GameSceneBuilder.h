@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/WorldData.h"
+#include "game/levels/WorldData.h"
 
 #include <vector>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/engine/FrameRenderer.h"
+#include "platform/engine/PhysicsStepper.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
@@ -11,20 +13,6 @@
 #include <memory>
 
 namespace clawline {
-
-/// What the frame loop needs of the physics: step the world, then deliver its contacts.
-class PhysicsStepper {
-public:
-    virtual ~PhysicsStepper() = default;
-    virtual void Step(float fixedDelta) = 0;
-};
-
-/// Draws the scene at the end of the frame (absent headless).
-class FrameRenderer {
-public:
-    virtual ~FrameRenderer() = default;
-    virtual void Render(Scene& scene) = 0;
-};
 
 /// The engine of one run: the scene, its clocks, input, routines, tweens and scene loading, and
 /// the frame loop that drives them. Exactly one engine is current at a time (tests make a fresh

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include "platform/core/Assert.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/CharacterBody.h"
 #include "platform/physics/Collider.h"

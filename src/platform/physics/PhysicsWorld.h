@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Vec3.h"
-#include "platform/engine/Engine.h"
+#include "platform/engine/PhysicsStepper.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/RaycastHit.h"
 
@@ -14,6 +14,8 @@
 namespace clawline {
 
 class CharacterBody;
+class Scene;
+class Engine;
 class Collider;
 class Joint;
 class Rigidbody;

@@ -1,5 +1,5 @@
 #include "platform/graphics/PngFile.h"
-#include "platform/graphics/TestScene.h"
+#include "scenes/TestScene.h"
 #include "support/EngineFixture.h"
 
 #include <array>

@@ -1,0 +1,13 @@
+#include "enemies/props/LoopDisable.h"
+
+#include "game/save/PersistentData.h"
+#include "platform/scene/SceneNode.h"
+
+namespace clawline {
+
+void LoopDisable::OnFirstFrame() {
+    if (LevelToDisable <= 0 || !PersistentData::PlayerData) return;
+    if (PersistentData::PlayerData->TotalLevel >= LevelToDisable) Node().SetActive(false);
+}
+
+} // namespace clawline

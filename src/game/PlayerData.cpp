@@ -1,8 +1,0 @@
-#include "game/PlayerData.h"
-
-namespace clawline {
-
-PlayerData::PlayerData()
-    : UnlockedSkins{SkinType::Default}, CurrentHealth(MAX_HEALTH), Vibrate(true) {}
-
-} // namespace clawline

@@ -1,0 +1,416 @@
+#include "game/levels/LevelBuilder.h"
+
+#include "enemies/EnemyAI.h"
+#include "enemies/EnemyController.h"
+#include "enemies/FaceExpressionHandler.h"
+#include "enemies/FriendController.h"
+#include "enemies/props/LoopDisable.h"
+#include "enemies/props/ObjectSwap.h"
+#include "game/levels/LevelData.h"
+#include "game/levels/LevelLoader.h"
+#include "game/levels/StageData.h"
+#include "platform/animation/Animator.h"
+#include "platform/graphics/BlobShadow.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/Mesh.h"
+#include "platform/graphics/MeshRenderer.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/scene/Scene.h"
+
+#include <fmt/format.h>
+
+namespace clawline {
+
+namespace {
+
+// Interactive things keep one look in every world, so the player learns them once.
+constexpr ColorRGBA PULL_COLOR = ColorRGBA::FromHex(0x3CF2E8FF);
+constexpr ColorRGBA EXIT_FRAME_COLOR = ColorRGBA::FromHex(0xFFD23CFF);
+constexpr ColorRGBA DOOR_COLOR = ColorRGBA::FromHex(0x8A5A3CFF);
+constexpr ColorRGBA CRATE_COLOR = ColorRGBA::FromHex(0xC68A4EFF);
+constexpr ColorRGBA BALL_COLOR = ColorRGBA::FromHex(0x9AD0ECFF);
+constexpr ColorRGBA BARREL_COLOR = ColorRGBA::FromHex(0xD4B06AFF);
+constexpr ColorRGBA BOMB_COLOR = ColorRGBA::FromHex(0x26262EFF);
+constexpr ColorRGBA FUSE_COLOR = ColorRGBA::FromHex(0xFF8A2AFF);
+constexpr ColorRGBA BUTTON_COLOR = ColorRGBA::FromHex(0xE8403CFF);
+constexpr ColorRGBA SKIN_COLOR = ColorRGBA::FromHex(0xFFD9B3FF);
+constexpr ColorRGBA SHIELD_COLOR = ColorRGBA::FromHex(0x9FB4C8FF);
+constexpr ColorRGBA LAUNCHER_COLOR = ColorRGBA::FromHex(0x4A4A58FF);
+constexpr ColorRGBA CROWN_COLOR = ColorRGBA::FromHex(0xFFC83CFF);
+
+ColorRGBA EnemyColor(EnemyKind kind) {
+    switch (kind) {
+    case EnemyKind::Walker:
+        return ColorRGBA::FromHex(0xE84A3CFF);
+    case EnemyKind::Puncher:
+        return ColorRGBA::FromHex(0xF28C28FF);
+    case EnemyKind::Runner:
+        return ColorRGBA::FromHex(0xF2C230FF);
+    case EnemyKind::ShieldBearer:
+        return ColorRGBA::FromHex(0x3C7BE8FF);
+    case EnemyKind::Rocketeer:
+        return ColorRGBA::FromHex(0x8E4AD9FF);
+    case EnemyKind::Boss:
+        return ColorRGBA::FromHex(0x6B2A3AFF);
+    case EnemyKind::Friend:
+        return ColorRGBA::FromHex(0x4CC26AFF);
+    }
+    return ColorRGBA::White();
+}
+
+const char* EnemyName(EnemyKind kind) {
+    switch (kind) {
+    case EnemyKind::Walker:
+        return "Walker";
+    case EnemyKind::Puncher:
+        return "Puncher";
+    case EnemyKind::Runner:
+        return "Runner";
+    case EnemyKind::ShieldBearer:
+        return "ShieldBearer";
+    case EnemyKind::Rocketeer:
+        return "Rocketeer";
+    case EnemyKind::Boss:
+        return "Boss";
+    case EnemyKind::Friend:
+        return "Friend";
+    }
+    return "Enemy";
+}
+
+const char* PropName(PropType type) {
+    switch (type) {
+    case PropType::PullPoint:
+        return "PullPoint";
+    case PropType::Grabbable:
+        return "Grabbable";
+    case PropType::Bomb:
+        return "Bomb";
+    case PropType::Box:
+        return "Box";
+    case PropType::Button:
+        return "Button";
+    case PropType::Mover:
+        return "Mover";
+    case PropType::DeathPlane:
+        return "DeathPlane";
+    case PropType::Wall:
+        return "Wall";
+    case PropType::Floor:
+        return "Floor";
+    case PropType::EnemyExit:
+        return "EnemyExit";
+    case PropType::LoopDisable:
+        return "LoopDisable";
+    case PropType::ObjectSwap:
+        return "ObjectSwap";
+    }
+    return "Prop";
+}
+
+std::shared_ptr<Material> Paint(ColorRGBA color, bool glow = false) {
+    std::shared_ptr<Material> material = Material::Create(color);
+    if (glow) {
+        material->EnableKeyword("_EMISSION");
+        material->SetColor("_EmissionColor", color * 0.6f);
+    }
+    return material;
+}
+
+/// A child that only shows a shape, so scaling the look never scales the colliders.
+SceneNode& AddLook(Scene& scene, SceneNode& node, PrimitiveType shape, Vec3 scale, ColorRGBA color,
+                   Vec3 offset = {}, bool glow = false) {
+    SceneNode& look = scene.CreateNode("Look", &node);
+    look.SetLocalPosition(offset);
+    look.SetLocalScale(scale);
+    look.AddComponent<MeshRenderer>(Mesh::Builtin(shape), Paint(color, glow));
+    return look;
+}
+
+void Place(SceneNode& node, Vec3 position, float yaw) {
+    node.SetLocalPosition(position);
+    if (yaw != 0) node.SetLocalEulerAngles({0, yaw, 0});
+}
+
+/// Mass of what the claw throws: the throw is an impulse of the launch speed (300..750), so
+/// 20 kg leaves at 15..37 m/s.
+constexpr float THROWN_MASS = 20;
+
+Rigidbody& AddBody(SceneNode& node, bool kinematic, float mass = THROWN_MASS) {
+    Rigidbody& body = node.AddComponent<Rigidbody>();
+    body.SetMass(mass);
+    body.SetKinematic(kinematic);
+    return body;
+}
+
+void BuildGroupChildren(Scene& scene, SceneNode& parent, const std::vector<PropDef>& props,
+                        LevelBuilder::LevelContext& context) {
+    for (const PropDef& p : props)
+        LevelBuilder::BuildProp(scene, parent, p, context);
+}
+
+} // namespace
+
+SceneNode& LevelBuilder::BuildStage(Scene& scene, SceneNode* parent, const StageDef& stage,
+                                    const WorldDef& world) {
+    scene.BeginBuild();
+    SceneNode& root =
+        scene.CreateNode(stage.Name.empty() ? "Stage" : "Stage " + stage.Name, parent);
+    StageData& data = root.AddComponent<StageData>();
+    for (std::size_t i = 0; i < stage.Levels.size(); ++i) {
+        SceneNode& levelRoot = BuildLevel(scene, root, stage.Levels[i], static_cast<int>(i), world);
+        data.Levels.emplace_back(levelRoot.GetComponent<LevelData>());
+    }
+    if (!stage.Levels.empty()) {
+        SceneNode& bossLevel = data.Levels.back()->Node();
+        SceneNode& boss = BuildEnemy(scene, bossLevel, stage.Boss);
+        data.Boss = boss.GetComponent<EnemyController>();
+    }
+    scene.EndBuild();
+    return root;
+}
+
+SceneNode& LevelBuilder::BuildBackground(Scene& scene, SceneNode* parent, const WorldDef& world) {
+    scene.BeginBuild();
+    SceneNode& root = scene.CreateNode("Background", parent);
+    for (const PropDef& p : world.Background) {
+        SceneNode& node = scene.CreateNode(PropName(p.Type), &root);
+        Place(node, p.Position, p.Yaw);
+        AddLook(scene, node, PrimitiveType::Box, p.Size,
+                p.Type == PropType::Floor ? world.Ground : world.Wall);
+    }
+    scene.EndBuild();
+    return root;
+}
+
+SceneNode& LevelBuilder::BuildLevel(Scene& scene, SceneNode& stageRoot, const LevelDef& level,
+                                    int index, const WorldDef& world) {
+    SceneNode& root = scene.CreateNode(fmt::format("Level {}", index), &stageRoot);
+    root.SetLocalPosition(level.Origin);
+    LevelData& data = root.AddComponent<LevelData>();
+
+    SceneNode& spawn = scene.CreateNode("SpawnPoint", &root);
+    spawn.SetLocalPosition(level.Spawn);
+    data.SpawnPoint = &spawn;
+    data.Exit = &BuildExit(scene, root, level.Exit);
+
+    LevelContext context;
+    context.World = &world;
+    BuildGroupChildren(scene, root, level.Props, context);
+    for (const EnemyDef& enemy : level.Enemies)
+        BuildEnemy(scene, root, enemy);
+    return root;
+}
+
+SceneNode& LevelBuilder::BuildExit(Scene& scene, SceneNode& levelRoot, const ExitDef& exit) {
+    constexpr Vec3 DOORWAY{3.0f, 3.5f, 1.0f};
+    SceneNode& node = scene.CreateNode("Exit", &levelRoot);
+    Place(node, exit.Position, exit.Yaw);
+    node.SetTag("Exit");
+    node.AddComponent<BoxCollider>(DOORWAY).SetIsTrigger(true);
+
+    SceneNode& pull = scene.CreateNode("Pull", &node);
+    pull.SetLocalPosition(LevelLoader::EXIT_PULL_OFFSET);
+    pull.SetTag("Pull");
+    pull.AddComponent<SphereCollider>(0.5f);
+    AddLook(scene, pull, PrimitiveType::Torus, {1.2f, 1.2f, 1.2f}, PULL_COLOR, {}, true)
+        .SetLocalEulerAngles({90, 0, 0});
+
+    for (float side : {-1.0f, 1.0f}) {
+        SceneNode& door = scene.CreateNode(side < 0 ? "DoorLeft" : "DoorRight", &node);
+        door.SetLocalPosition({side * DOORWAY.x / 4, 0, 0});
+        door.AddComponent<BoxCollider>(Vec3{DOORWAY.x / 2, DOORWAY.y, 0.2f});
+        AddBody(door, true, 5);
+        AddLook(scene, door, PrimitiveType::Box, {DOORWAY.x / 2, DOORWAY.y, 0.2f}, DOOR_COLOR);
+    }
+    SceneNode& frame = scene.CreateNode("Frame", &node);
+    AddLook(scene, frame, PrimitiveType::Box, {0.25f, DOORWAY.y + 0.25f, 0.35f}, EXIT_FRAME_COLOR,
+            {-DOORWAY.x / 2 - 0.125f, 0.125f, 0}, true);
+    AddLook(scene, frame, PrimitiveType::Box, {0.25f, DOORWAY.y + 0.25f, 0.35f}, EXIT_FRAME_COLOR,
+            {DOORWAY.x / 2 + 0.125f, 0.125f, 0}, true);
+    AddLook(scene, frame, PrimitiveType::Box, {DOORWAY.x + 0.5f, 0.25f, 0.35f}, EXIT_FRAME_COLOR,
+            {0, DOORWAY.y / 2 + 0.125f, 0}, true);
+    return node;
+}
+
+SceneNode& LevelBuilder::BuildEnemy(Scene& scene, SceneNode& levelRoot, const EnemyDef& def) {
+    SceneNode& root = scene.CreateNode(EnemyName(def.Kind), &levelRoot);
+    Place(root, def.Position, def.Yaw);
+    root.SetLocalScale({def.Scale, def.Scale, def.Scale});
+    root.SetTag("Grab");
+    root.SetLayer(THROWN_LAYER);
+    // The body's volume takes the hits; the figure stands still until its behaviour runs.
+    root.AddComponent<CapsuleCollider>(0.45f, 1.8f, Vec3{0, 0.9f, 0}).SetIsTrigger(true);
+    AddBody(root, true, THROWN_MASS); // thrown like any prop: same mass, same flight
+    root.AddComponent<BlobShadow>().Radius = 0.55f;
+
+    EnemyAI& ai = root.AddComponent<EnemyAI>();
+    ai.CurrentState = def.StartingState;
+    ai.MoveSpeed = def.MoveSpeed;
+    ai.AttackSpeed = def.AttackSpeed;
+    ai.AttackAnimTime = def.AttackAnimTime;
+    ai.Damage = def.Damage;
+    ai.PushBackDist = def.PushBackDist;
+    ai.ShouldPunch = def.ShouldPunch;
+
+    EnemyController& enemy = root.AddComponent<EnemyController>();
+    enemy.EnemyAI = &ai;
+    enemy.Animator = &root.AddComponent<Animator>();
+    enemy.StartingFace = def.StartingFace;
+    enemy.MaxHealth = def.MaxHealth;
+    enemy.NoGrab = def.NoGrab;
+    enemy.HealthbarOffset = def.HealthbarOffset;
+
+    ColorRGBA color = EnemyColor(def.Kind);
+    SceneNode& body = scene.CreateNode("Body", &root);
+    AddLook(scene, body, PrimitiveType::Capsule, {0.8f, 0.5f, 0.6f}, color, {0, 0.6f, 0});
+    SceneNode& head = scene.CreateNode("Head", &root);
+    head.SetLocalPosition({0, 1.45f, 0});
+    AddLook(scene, head, PrimitiveType::Sphere, {0.8f, 0.8f, 0.8f}, SKIN_COLOR);
+    enemy.Face = &head.AddComponent<FaceExpressionHandler>();
+
+    if (def.Shield) {
+        SceneNode& shield = scene.CreateNode("Shield", &root);
+        shield.SetLocalPosition({0, 0.9f, 0.55f});
+        shield.SetTag("Grab");
+        shield.SetLayer(THROWN_LAYER);
+        shield.AddComponent<BoxCollider>(Vec3{1.0f, 1.3f, 0.12f});
+        AddBody(shield, true, 3);
+        AddLook(scene, shield, PrimitiveType::Box, {1.0f, 1.3f, 0.12f}, SHIELD_COLOR);
+    }
+    if (def.RocketLauncher) {
+        SceneNode& launcher = scene.CreateNode("RocketLauncher", &root);
+        launcher.SetLocalPosition({0.5f, 1.25f, 0.1f});
+        launcher.SetLocalEulerAngles({90, 0, 0});
+        AddLook(scene, launcher, PrimitiveType::Cylinder, {0.3f, 0.45f, 0.3f}, LAUNCHER_COLOR);
+        SceneNode& muzzle = scene.CreateNode("Muzzle", &launcher);
+        muzzle.SetLocalPosition({0, 0.5f, 0});
+    }
+    if (def.Crown) {
+        SceneNode& crown = scene.CreateNode("Crown", &root);
+        crown.SetLocalPosition({0, 1.95f, 0});
+        crown.SetTag("Grab");
+        crown.SetLayer(THROWN_LAYER);
+        crown.AddComponent<SphereCollider>(0.3f);
+        AddBody(crown, true, 1);
+        AddLook(scene, crown, PrimitiveType::Cone, {0.55f, 0.35f, 0.55f}, CROWN_COLOR, {}, true);
+    }
+    if (def.Friend) root.AddComponent<FriendController>(Ref<EnemyController>(&enemy));
+    return root;
+}
+
+SceneNode& LevelBuilder::BuildProp(Scene& scene, SceneNode& parent, const PropDef& p,
+                                   LevelContext& context) {
+    SceneNode& node = scene.CreateNode(PropName(p.Type), &parent);
+    Place(node, p.Position, p.Yaw);
+    const WorldDef* world = context.World;
+    ColorRGBA ground = world ? world->Ground : ColorRGBA::Gray();
+    ColorRGBA wall = world ? world->Wall : ColorRGBA::Gray();
+
+    switch (p.Type) {
+    case PropType::PullPoint:
+        node.SetTag("Pull");
+        node.AddComponent<SphereCollider>(p.Size.x / 2);
+        AddLook(scene, node, PrimitiveType::Torus, p.Size * 1.2f, PULL_COLOR, {}, true)
+            .SetLocalEulerAngles({90, 0, 0});
+        break;
+    case PropType::Grabbable: {
+        node.SetTag("Grab");
+        node.SetLayer(THROWN_LAYER);
+        PrimitiveType look = PrimitiveType::Box;
+        ColorRGBA color = CRATE_COLOR;
+        Vec3 lookScale = p.Size;
+        switch (p.Shape) {
+        case PropShape::Box:
+            node.AddComponent<BoxCollider>(p.Size);
+            break;
+        case PropShape::Sphere:
+            node.AddComponent<SphereCollider>(p.Size.x / 2);
+            look = PrimitiveType::Sphere;
+            color = BALL_COLOR;
+            lookScale = {p.Size.x, p.Size.x, p.Size.x};
+            break;
+        case PropShape::Capsule:
+            node.AddComponent<CapsuleCollider>(p.Size.x / 2, std::max(p.Size.y, p.Size.x) * 1.2f);
+            look = PrimitiveType::Capsule;
+            color = BARREL_COLOR;
+            lookScale = {p.Size.x, std::max(p.Size.y, p.Size.x) * 0.6f, p.Size.x};
+            break;
+        }
+        AddBody(node, false, p.Mass);
+        node.AddComponent<BlobShadow>().Radius = p.Size.x * 0.6f;
+        AddLook(scene, node, look, lookScale, color, {}, p.SuperLaunch);
+        break;
+    }
+    case PropType::Bomb:
+        node.SetTag("Grab");
+        node.SetLayer(THROWN_LAYER);
+        node.AddComponent<SphereCollider>(p.Size.x / 2);
+        AddBody(node, false, p.Mass);
+        node.AddComponent<BlobShadow>().Radius = p.Size.x * 0.6f;
+        AddLook(scene, node, PrimitiveType::Sphere, {p.Size.x, p.Size.x, p.Size.x}, BOMB_COLOR);
+        AddLook(scene, node, PrimitiveType::Cylinder, {0.08f, 0.12f, 0.08f}, FUSE_COLOR,
+                {0, p.Size.x / 2 + 0.1f, 0}, true);
+        break;
+    case PropType::Box: {
+        // The volume notices what hits it; the pieces are what stands and later falls apart.
+        node.AddComponent<BoxCollider>(p.Size * 1.05f).SetIsTrigger(true);
+        float width = p.Size.x / static_cast<float>(p.Pieces);
+        for (int i = 0; i < p.Pieces; ++i) {
+            SceneNode& piece = scene.CreateNode(fmt::format("Piece {}", i), &node);
+            piece.SetLocalPosition({-p.Size.x / 2 + (static_cast<float>(i) + 0.5f) * width, 0, 0});
+            piece.SetLayer(THROWN_LAYER);
+            piece.AddComponent<BoxCollider>(Vec3{width, p.Size.y, p.Size.z});
+            AddBody(piece, true, p.Mass / static_cast<float>(p.Pieces));
+            AddLook(scene, piece, PrimitiveType::Box, {width * 0.98f, p.Size.y, p.Size.z},
+                    CRATE_COLOR);
+        }
+        scene.CreateNode("Particles", &node).SetActive(false);
+        break;
+    }
+    case PropType::Button:
+        node.AddComponent<BoxCollider>(p.Size).SetIsTrigger(true);
+        AddLook(scene, node, PrimitiveType::Cylinder, {p.Size.x, p.Size.y / 2, p.Size.z},
+                BUTTON_COLOR, {}, true);
+        break;
+    case PropType::Mover:
+        node.AddComponent<BoxCollider>(p.Size);
+        AddLook(scene, node, PrimitiveType::Box, p.Size, wall);
+        context.Movers[p.Id] = &node;
+        break;
+    case PropType::DeathPlane:
+        node.AddComponent<BoxCollider>(p.Size).SetIsTrigger(true);
+        break;
+    case PropType::Wall:
+    case PropType::Floor:
+        node.SetLayer(GROUND_LAYER);
+        node.AddComponent<BoxCollider>(p.Size);
+        AddLook(scene, node, PrimitiveType::Box, p.Size, p.Type == PropType::Floor ? ground : wall);
+        break;
+    case PropType::EnemyExit:
+        node.SetTag("EnemyExit");
+        node.AddComponent<BoxCollider>(p.Size).SetIsTrigger(true);
+        break;
+    case PropType::LoopDisable:
+        node.AddComponent<LoopDisable>().LevelToDisable = p.LevelToDisable;
+        BuildGroupChildren(scene, node, p.Children, context);
+        break;
+    case PropType::ObjectSwap: {
+        SceneNode& alternatives = scene.CreateNode("Alternatives", &node);
+        for (std::size_t i = 0; i < p.Alternatives.size(); ++i) {
+            SceneNode& alternative =
+                scene.CreateNode(fmt::format("Alternative {}", i), &alternatives);
+            BuildGroupChildren(scene, alternative, p.Alternatives[i], context);
+            alternative.SetActive(i == 0);
+        }
+        node.AddComponent<ObjectSwap>().Parent = &alternatives;
+        break;
+    }
+    }
+    return node;
+}
+
+} // namespace clawline

@@ -1,0 +1,302 @@
+#include "game/save/PersistentData.h"
+
+#include "platform/core/Log.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/storage/JsonNesting.h"
+#include "platform/storage/Storage.h"
+
+#include <cmath>
+#include <exception>
+#include <filesystem>
+#include <fmt/format.h>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+namespace clawline {
+
+std::optional<clawline::PlayerData> PersistentData::PlayerData;
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::optional<std::string>& CachedPath() {
+    static std::optional<std::string> path;
+    return path;
+}
+
+/// Floats are written in their shortest exact form ("0.3", not "0.30000001192092896").
+double ShortestDouble(float value) {
+    return std::stod(fmt::format("{}", value));
+}
+
+void Warn(std::string_view field, std::string_view problem) {
+    Log::Warning(fmt::format("[PersistentData] {}: {}", field, problem));
+}
+
+/// Reads one record out of a parsed save file. Absent keys keep the record's defaults (older
+/// files); a value of the wrong kind or out of its range is brought back to a sound value with a
+/// warning naming the field, and everything else is kept.
+class RecordReader final {
+public:
+    explicit RecordReader(const Json& object) : _object(object) {}
+
+    /// Whole number in min..max; past either end it is clamped.
+    void Counter(const char* key, int& field, int min, int max) {
+        ReadInt(key, field, min, max, /*resetToDefault=*/false);
+    }
+    /// An index or a state in min..max; anything outside goes back to the default.
+    void Index(const char* key, int& field, int min, int max) {
+        ReadInt(key, field, min, max, /*resetToDefault=*/true);
+    }
+
+    void Fraction(const char* key, float& field) {
+        const Json* value = Find(key);
+        if (!value) return;
+        if (!value->is_number()) return WrongType(key, *value, fmt::format("{}", field));
+        double d = value->get<double>();
+        if (!std::isfinite(d)) {
+            Warn(key, "is not a finite number, using 0");
+            field = 0;
+            return;
+        }
+        if (d < 0 || d > 1) {
+            double clamped = d < 0 ? 0.0 : 1.0;
+            Warn(key, fmt::format("{} is outside 0..1, using {}", d, clamped));
+            d = clamped;
+        }
+        field = static_cast<float>(d);
+    }
+
+    void Flag(const char* key, bool& field) {
+        const Json* value = Find(key);
+        if (!value) return;
+        if (!value->is_boolean()) return WrongType(key, *value, field ? "true" : "false");
+        field = value->get<bool>();
+    }
+
+    void Text(const char* key, std::string& field) {
+        const Json* value = Find(key);
+        if (!value) return;
+        if (value->is_null()) {
+            field.clear();
+            return;
+        }
+        if (!value->is_string()) return WrongType(key, *value, "an empty text");
+        const auto& text = value->get_ref<const std::string&>();
+        if (text.size() > PersistentData::MAX_TEXT) {
+            Warn(key, fmt::format("is {} characters long, more than {}; using an empty text",
+                                  text.size(), PersistentData::MAX_TEXT));
+            field.clear();
+            return;
+        }
+        field = text;
+    }
+
+    void Skin(const char* key, SkinType& field) {
+        int value = static_cast<int>(field);
+        Index(key, value, 0, SKIN_TYPE_COUNT - 1);
+        field = static_cast<SkinType>(value);
+    }
+
+    /// Owned skins: unknown values and repeats are dropped, and Default is always owned.
+    void SkinList(const char* key, std::vector<SkinType>& field) {
+        const Json* value = Find(key);
+        if (!value) return;
+        if (!value->is_array()) return WrongType(key, *value, "[0]");
+        std::vector<SkinType> skins;
+        bool seen[SKIN_TYPE_COUNT] = {};
+        int dropped = 0;
+        for (const Json& entry : *value) {
+            std::optional<long long> number = WholeNumber(entry);
+            if (!number || *number < 0 || *number >= SKIN_TYPE_COUNT || seen[*number]) {
+                ++dropped;
+                continue;
+            }
+            seen[*number] = true;
+            skins.push_back(static_cast<SkinType>(*number));
+        }
+        if (dropped > 0)
+            Warn(key, fmt::format("dropped {} entries that are not distinct skins 0..{}", dropped,
+                                  SKIN_TYPE_COUNT - 1));
+        if (!seen[static_cast<int>(SkinType::Default)]) {
+            Warn(key, "does not hold the default skin, adding it");
+            skins.insert(skins.begin(), SkinType::Default);
+        }
+        field = std::move(skins);
+    }
+
+private:
+    const Json* Find(const char* key) const {
+        auto it = _object.find(key);
+        return it == _object.end() ? nullptr : &*it;
+    }
+
+    static void WrongType(const char* key, const Json& value, std::string_view usedInstead) {
+        Warn(key, fmt::format("holds a {} where a {} belongs, using {}", value.type_name(),
+                              ExpectedType(key), usedInstead));
+    }
+
+    static std::string_view ExpectedType(std::string_view key) {
+        if (key == "UnlockProgress") return "number";
+        if (key == "UnlockedSkins") return "list of skins";
+        if (key == "Vibrate") return "true or false";
+        if (key == "LastLogin" || key == "InstallTime") return "text";
+        return "whole number";
+    }
+
+    /// The value as a whole number, when it is one (integral floats included).
+    static std::optional<long long> WholeNumber(const Json& value) {
+        if (value.is_number_integer() && !value.is_number_unsigned()) return value.get<long long>();
+        if (value.is_number_unsigned()) {
+            auto u = value.get<unsigned long long>();
+            return u > static_cast<unsigned long long>(std::numeric_limits<long long>::max())
+                       ? std::numeric_limits<long long>::max()
+                       : static_cast<long long>(u);
+        }
+        if (value.is_number_float()) {
+            double d = value.get<double>();
+            if (!std::isfinite(d) || std::trunc(d) != d) return std::nullopt;
+            if (d >= 9.2e18) return std::numeric_limits<long long>::max();
+            if (d <= -9.2e18) return std::numeric_limits<long long>::min();
+            return static_cast<long long>(d);
+        }
+        return std::nullopt;
+    }
+
+    void ReadInt(const char* key, int& field, int min, int max, bool resetToDefault) {
+        const Json* value = Find(key);
+        if (!value) return;
+        std::optional<long long> number = WholeNumber(*value);
+        if (!number) {
+            if (value->is_number())
+                Warn(key, fmt::format("{} is not a whole number, using {}", value->dump(), field));
+            else
+                WrongType(key, *value, fmt::format("{}", field));
+            return;
+        }
+        if (*number < min || *number > max) {
+            int sound = resetToDefault ? field : (*number < min ? min : max);
+            Warn(key, fmt::format("{} is outside {}..{}, using {}", *number, min, max, sound));
+            field = sound;
+            return;
+        }
+        field = static_cast<int>(*number);
+    }
+
+    const Json& _object;
+};
+
+clawline::PlayerData ParseRecord(const std::string& text) {
+    if (text.size() > PersistentData::MAX_FILE_BYTES)
+        throw std::runtime_error(fmt::format("the file is {} bytes long, more than {}", text.size(),
+                                             PersistentData::MAX_FILE_BYTES));
+    if (int depth = JsonNestingDepth(text); depth > PersistentData::MAX_NESTING)
+        throw std::runtime_error(fmt::format("the file nests {} levels deep, more than {}", depth,
+                                             PersistentData::MAX_NESTING));
+    Json json = Json::parse(text);
+    if (!json.is_object())
+        throw std::runtime_error(
+            fmt::format("the file holds a {}, not a record", json.type_name()));
+
+    clawline::PlayerData data;
+    const int maxCount = PersistentData::MAX_COUNTER;
+    RecordReader r(json);
+    r.Counter("LaunchCount", data.LaunchCount, 0, maxCount);
+    r.Fraction("UnlockProgress", data.UnlockProgress);
+    r.Skin("CurrentSkin", data.CurrentSkin);
+    r.SkinList("UnlockedSkins", data.UnlockedSkins);
+    r.Counter("ColorsSwitched", data.ColorsSwitched, 0, maxCount);
+    r.Index("CurrentColor", data.CurrentColor, 0, clawline::PlayerData::COLOR_COUNT - 1);
+    r.Index("CurrentHealth", data.CurrentHealth, 1, clawline::PlayerData::MAX_HEALTH);
+    r.Counter("CurrentKills", data.CurrentKills, 0, maxCount);
+    r.Index("CurrentWorld", data.CurrentWorld, 0, maxCount);
+    r.Counter("TotalLevel", data.TotalLevel, 0, maxCount);
+    r.Counter("TotalStage", data.TotalStage, 0, maxCount);
+    r.Index("CurrentLevel", data.CurrentLevel, 0, maxCount);
+    r.Index("CurrentStage", data.CurrentStage, 0, maxCount);
+    r.Counter("LevelAttempt", data.LevelAttempt, 0, maxCount);
+    r.Counter("Currency", data.Currency, 0, maxCount);
+    r.Counter("LaunchPower", data.LaunchPower, 0, maxCount);
+    r.Flag("Vibrate", data.Vibrate);
+    r.Text("LastLogin", data.LastLogin);
+    r.Text("InstallTime", data.InstallTime);
+    r.Counter("RewardedWatched", data.RewardedWatched, 0, maxCount);
+    return data;
+}
+
+} // namespace
+
+const std::string& PersistentData::FilePath() {
+    std::optional<std::string>& path = CachedPath();
+    if (!path) path = Storage::PersistentDataPath().string() + "/" + std::string(FILE_NAME);
+    return *path;
+}
+
+void PersistentData::ResetForTesting() {
+    PlayerData.reset();
+    CachedPath().reset();
+}
+
+void PersistentData::Load() {
+    if (PlayerData) return;
+    std::error_code ec;
+    if (std::filesystem::exists(FilePath(), ec)) LoadJson();
+    if (!PlayerData) {
+        PlayerData.emplace();
+        Save();
+    }
+}
+
+void PersistentData::LoadJson() {
+    try {
+        std::optional<std::string> text = AtomicFile::Read(FilePath());
+        if (!text) throw std::runtime_error("the file cannot be read");
+        PlayerData = ParseRecord(*text);
+    } catch (const std::exception& e) {
+        Log::Error("Failed to read JSON at filePath: " + FilePath());
+        Log::Error(e.what());
+    }
+}
+
+std::string PersistentData::ToJsonText(const clawline::PlayerData& data) {
+    Json json;
+    json["LaunchCount"] = data.LaunchCount;
+    json["UnlockProgress"] = ShortestDouble(data.UnlockProgress);
+    json["CurrentSkin"] = static_cast<int>(data.CurrentSkin);
+    Json skins = Json::array();
+    for (SkinType skin : data.UnlockedSkins)
+        skins.push_back(static_cast<int>(skin));
+    json["UnlockedSkins"] = std::move(skins);
+    json["ColorsSwitched"] = data.ColorsSwitched;
+    json["CurrentColor"] = data.CurrentColor;
+    json["CurrentHealth"] = data.CurrentHealth;
+    json["CurrentKills"] = data.CurrentKills;
+    json["CurrentWorld"] = data.CurrentWorld;
+    json["TotalLevel"] = data.TotalLevel;
+    json["TotalStage"] = data.TotalStage;
+    json["CurrentLevel"] = data.CurrentLevel;
+    json["CurrentStage"] = data.CurrentStage;
+    json["LevelAttempt"] = data.LevelAttempt;
+    json["Currency"] = data.Currency;
+    json["LaunchPower"] = data.LaunchPower;
+    json["Vibrate"] = data.Vibrate;
+    json["LastLogin"] = data.LastLogin;
+    json["InstallTime"] = data.InstallTime;
+    json["RewardedWatched"] = data.RewardedWatched;
+    return json.dump();
+}
+
+void PersistentData::Save() {
+    try {
+        if (!PlayerData) throw std::runtime_error("no player record has been loaded");
+        std::string text = ToJsonText(*PlayerData);
+        std::string error;
+        if (!AtomicFile::Write(FilePath(), text, &error)) throw std::runtime_error(error);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Unable to save data!\nException: ") + e.what());
+    }
+}
+
+} // namespace clawline

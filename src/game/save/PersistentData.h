@@ -1,0 +1,50 @@
+#pragma once
+
+#include "game/save/PlayerData.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace clawline {
+
+/// Owner of the one live player record and of its save file in the storage folder. Everything
+/// runs on the main thread; every Save writes the whole record through a temporary file and a
+/// rename, so the file always holds a complete record, old or new.
+class PersistentData final {
+public:
+    static constexpr std::string_view FILE_NAME = "Player_v030.Data";
+    /// A real record is a few hundred bytes; anything far larger is damage, not progress.
+    static constexpr std::size_t MAX_FILE_BYTES = 64 * 1024;
+    /// A real record nests two levels deep (the object and the skin list).
+    static constexpr int MAX_NESTING = 16;
+    /// Ceiling for every counter, far below the int32 limit so increments cannot overflow.
+    static constexpr int MAX_COUNTER = 1'000'000'000;
+    /// Longest date text kept.
+    static constexpr std::size_t MAX_TEXT = 64;
+
+    PersistentData() = delete;
+
+    /// The live record; empty until Load has run.
+    static std::optional<clawline::PlayerData> PlayerData;
+
+    /// Makes sure a live record exists: reads the file, or makes and saves a fresh record.
+    /// A second call does nothing.
+    static void Load();
+    /// Writes the whole live record over the file; on failure the file keeps its last record.
+    static void Save();
+
+    /// The record as the save file holds it: compact JSON, keys in field order.
+    static std::string ToJsonText(const clawline::PlayerData& data);
+
+    /// Forgets the live record and the file path, as a new process would (tests and benches).
+    static void ResetForTesting();
+    /// The save file's full path (fixed on first use).
+    static const std::string& FilePath();
+    static const std::string& FilePathForTesting() { return FilePath(); }
+
+private:
+    static void LoadJson();
+};
+
+} // namespace clawline
