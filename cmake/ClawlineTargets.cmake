@@ -38,6 +38,8 @@ function(clawline_test name)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} clawline_alloc_counter clawline_test_support
                                         GTest::gtest GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT
+  # NO_PRETTY_VALUES: a parameterised case is named by its suite's name generator alone;
+  # otherwise CTest glues GoogleTest's dump of the parameter's bytes (addresses included) onto it.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ENVIRONMENT
                        "CLAWLINE_ASSETS=${PROJECT_SOURCE_DIR}/assets")
 endfunction()

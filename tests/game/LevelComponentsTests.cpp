@@ -6,8 +6,10 @@
 #include "game/levels/LevelData.h"
 #include "platform/core/Random.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace clawline::test {
@@ -94,7 +96,13 @@ TEST_P(LoopDisableTest, HidesFromItsLevelOn) {
 INSTANTIATE_TEST_SUITE_P(Levels, LoopDisableTest,
                          ::testing::Values(LoopCase{5, 4, true}, LoopCase{5, 5, false},
                                            LoopCase{5, 6, false}, LoopCase{0, 100, true},
-                                           LoopCase{-3, 100, true}, LoopCase{1, 0, true}));
+                                           LoopCase{-3, 100, true}, LoopCase{1, 0, true}),
+                         [](const auto& info) {
+                             const LoopCase& c = info.param;
+                             return (c.LevelToDisable < 0 ? "GoneFromMinus" : "GoneFrom") +
+                                    std::to_string(std::abs(c.LevelToDisable)) + "At" +
+                                    std::to_string(c.TotalLevel) + (c.Visible ? "Shown" : "Hidden");
+                         });
 
 class ObjectSwapTest : public GameFixture {
 protected:

@@ -162,7 +162,14 @@ INSTANTIATE_TEST_SUITE_P(
                       PitchLimitCase{280, -65, 65, -65}, PitchLimitCase{-80, -65, 65, -65},
                       PitchLimitCase{70, -65, 65, 65}, PitchLimitCase{10, -65, 65, 10},
                       PitchLimitCase{50, -45, 45, 45}, PitchLimitCase{-50, -45, 45, -45},
-                      PitchLimitCase{320, -45, 45, -40}, PitchLimitCase{0, -45, 45, 0}));
+                      PitchLimitCase{320, -45, 45, -40}, PitchLimitCase{0, -45, 45, 0}),
+    [](const auto& info) {
+        auto number = [](float v) {
+            return (v < 0 ? "Minus" : "") + std::to_string(static_cast<int>(std::abs(v)));
+        };
+        const PitchLimitCase& c = info.param;
+        return "Pitch" + number(c.eulerX) + "Within" + number(c.hi) + "Gives" + number(c.expected);
+    });
 
 TEST(Mathf, AnglesWrapTheShortWay) {
     EXPECT_FLOAT_EQ(Mathf::DeltaAngle(10, 350), -20);

@@ -50,7 +50,20 @@ TEST_P(EveryPreset, PlaysOnActivationFliesOutAndIsGoneAfterItsLifetime) {
 
 INSTANTIATE_TEST_SUITE_P(Presets, EveryPreset,
                          ::testing::Values(ParticlePreset::Explosion, ParticlePreset::Sparks,
-                                           ParticlePreset::Dust, ParticlePreset::Debris));
+                                           ParticlePreset::Dust, ParticlePreset::Debris),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case ParticlePreset::Explosion:
+                                 return "Explosion";
+                             case ParticlePreset::Sparks:
+                                 return "Sparks";
+                             case ParticlePreset::Dust:
+                                 return "Dust";
+                             case ParticlePreset::Debris:
+                                 return "Debris";
+                             }
+                             return "Unknown";
+                         });
 
 TEST_F(ParticleBurstTest, ReactivatingReplaysAndDeactivatingClears) {
     ParticleBurst& burst = MakeBurst(ParticlePreset::Sparks);

@@ -277,7 +277,20 @@ TEST_P(HandlerTest, DeliveryStaysSafe) {
 INSTANTIATE_TEST_SUITE_P(Handlers, HandlerTest,
                          ::testing::Values(Wrecker::Action::DestroyOther,
                                            Wrecker::Action::DeactivateOther,
-                                           Wrecker::Action::AddComponent));
+                                           Wrecker::Action::AddComponent),
+                         [](const auto& info) {
+                             switch (info.param) {
+                             case Wrecker::Action::DestroyOther:
+                                 return "DestroyOther";
+                             case Wrecker::Action::DeactivateOther:
+                                 return "DeactivateOther";
+                             case Wrecker::Action::DestroySelf:
+                                 return "DestroySelf";
+                             case Wrecker::Action::AddComponent:
+                                 return "AddComponent";
+                             }
+                             return "Unknown";
+                         });
 
 TEST_F(ContactTest, DestroyingItselfInAHandlerStopsItsOwnDelivery) {
     SceneNode& claw = Node("Claw", {0, 0, 0});

@@ -1,6 +1,7 @@
 #include "platform/ui/RichText.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace clawline {
 namespace {
@@ -27,6 +28,7 @@ std::string Describe(const std::vector<TextRun>& runs) {
 }
 
 struct ParseCase {
+    const char* Name;
     const char* Markup;
     std::vector<TextRun> Expected;
 };
@@ -46,36 +48,47 @@ const ColorRGBA BLUE = ColorRGBA::Blue();
 INSTANTIATE_TEST_SUITE_P(
     Table, RichTextParse,
     ::testing::Values(
-        ParseCase{"", {}}, ParseCase{"LV.3", {Plain("LV.3")}},
+        ParseCase{"Empty", "", {}}, ParseCase{"PlainOnly", "LV.3", {Plain("LV.3")}},
         // The game's own labels.
-        ParseCase{"232  <sprite=0>", {Plain("232  "), Icon(0)}},
-        ParseCase{"<sprite=0> 74", {Icon(0), Plain(" 74")}},
-        ParseCase{"+74  <sprite=0>", {Plain("+74  "), Icon(0)}},
-        ParseCase{"<sprite index=2>", {Icon(2)}},
+        ParseCase{"CoinAfterCount", "232  <sprite=0>", {Plain("232  "), Icon(0)}},
+        ParseCase{"CoinBeforeCount", "<sprite=0> 74", {Icon(0), Plain(" 74")}},
+        ParseCase{"GainWithCoin", "+74  <sprite=0>", {Plain("+74  "), Icon(0)}},
+        ParseCase{"SpriteIndexForm", "<sprite index=2>", {Icon(2)}},
         // Colours: hex with and without alpha, names, nesting, runs to the end when unclosed.
-        ParseCase{"<color=#FF0000>red</color> plain", {Colored("red", RED), Plain(" plain")}},
-        ParseCase{"<color=#0000FF80>x</color>",
+        ParseCase{"HexColour",
+                  "<color=#FF0000>red</color> plain",
+                  {Colored("red", RED), Plain(" plain")}},
+        ParseCase{"HexColourWithAlpha",
+                  "<color=#0000FF80>x</color>",
                   {Colored("x", ColorRGBA::FromBytes(0, 0, 255, 128))}},
-        ParseCase{"<COLOR=#ff0000>A</COLOR>", {Colored("A", RED)}},
-        ParseCase{"<color=red>r</color>", {Colored("r", RED)}},
-        ParseCase{"<color=\"#0000FF\">q</color>", {Colored("q", BLUE)}},
-        ParseCase{"<color=#FF0000>a<color=#0000FF>b</color>c</color>",
+        ParseCase{"UpperCaseTags", "<COLOR=#ff0000>A</COLOR>", {Colored("A", RED)}},
+        ParseCase{"NamedColour", "<color=red>r</color>", {Colored("r", RED)}},
+        ParseCase{"QuotedColour", "<color=\"#0000FF\">q</color>", {Colored("q", BLUE)}},
+        ParseCase{"NestedColours",
+                  "<color=#FF0000>a<color=#0000FF>b</color>c</color>",
                   {Colored("a", RED), Colored("b", BLUE), Colored("c", RED)}},
-        ParseCase{"<color=#FF0000>go on", {Colored("go on", RED)}},
-        ParseCase{"<color=#FF0000><sprite=0></color>!", {Icon(0, RED), Plain("!")}},
+        ParseCase{"UnclosedColourRunsToTheEnd", "<color=#FF0000>go on", {Colored("go on", RED)}},
+        ParseCase{
+            "ColouredSprite", "<color=#FF0000><sprite=0></color>!", {Icon(0, RED), Plain("!")}},
         // Style tags are accepted and change nothing; the text around them stays one run.
-        ParseCase{"<b>bold</b> <i>and</i> <size=40>big</size><size=+10>er</size>",
+        ParseCase{"StyleTagsIgnored",
+                  "<b>bold</b> <i>and</i> <size=40>big</size><size=+10>er</size>",
                   {Plain("bold and biger")}},
-        ParseCase{"x</color>y", {Plain("xy")}},
+        ParseCase{"StrayClosingTag", "x</color>y", {Plain("xy")}},
         // Malformed or unknown tags are shown as written.
-        ParseCase{"<color=#GG0000>x", {Plain("<color=#GG0000>x")}},
-        ParseCase{"<color=#F00>x", {Plain("<color=#F00>x")}},
-        ParseCase{"<sprite=>", {Plain("<sprite=>")}},
-        ParseCase{"<sprite=-1><sprite=a>", {Plain("<sprite=-1><sprite=a>")}},
-        ParseCase{"<size=big>", {Plain("<size=big>")}},
-        ParseCase{"<unknown>tag", {Plain("<unknown>tag")}}, ParseCase{"<>", {Plain("<>")}},
-        ParseCase{"a < b", {Plain("a < b")}}, ParseCase{"a <b", {Plain("a <b")}},
-        ParseCase{"<<sprite=0>", {Plain("<"), Icon(0)}}, ParseCase{"5 > 3", {Plain("5 > 3")}}));
+        ParseCase{"BadHexDigits", "<color=#GG0000>x", {Plain("<color=#GG0000>x")}},
+        ParseCase{"ShortHex", "<color=#F00>x", {Plain("<color=#F00>x")}},
+        ParseCase{"SpriteWithoutIndex", "<sprite=>", {Plain("<sprite=>")}},
+        ParseCase{
+            "NegativeAndLetterIndexes", "<sprite=-1><sprite=a>", {Plain("<sprite=-1><sprite=a>")}},
+        ParseCase{"SizeNotANumber", "<size=big>", {Plain("<size=big>")}},
+        ParseCase{"UnknownTag", "<unknown>tag", {Plain("<unknown>tag")}},
+        ParseCase{"EmptyTag", "<>", {Plain("<>")}},
+        ParseCase{"LoneLessThan", "a < b", {Plain("a < b")}},
+        ParseCase{"LessThanBeforeLetter", "a <b", {Plain("a <b")}},
+        ParseCase{"DoubleOpening", "<<sprite=0>", {Plain("<"), Icon(0)}},
+        ParseCase{"GreaterThan", "5 > 3", {Plain("5 > 3")}}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(RichTextTest, PlainTextLeavesPicturesOut) {
     EXPECT_EQ(RichText::PlainText(RichText::Parse("<color=#FF0000>+74</color>  <sprite=0>")),
