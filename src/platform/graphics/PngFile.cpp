@@ -1,15 +1,20 @@
 #include "platform/graphics/PngFile.h"
 
+#include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdlib>
 #include <fstream>
 #include <vector>
+#include <zlib.h>
 
 namespace clawline {
 
 namespace {
 
 constexpr std::array<std::uint8_t, 8> SIGNATURE = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-constexpr std::size_t MAX_STORED_BLOCK = 65535;
+
+enum Filter : std::uint8_t { NONE = 0, SUB = 1, UP = 2, AVERAGE = 3, PAETH = 4 };
 
 void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     out.push_back(static_cast<std::uint8_t>(v >> 24));
@@ -37,33 +42,97 @@ bool Fail(std::string* error, std::string why) {
     return false;
 }
 
+std::uint8_t Paeth(int left, int up, int upLeft) {
+    int p = left + up - upLeft;
+    int pa = std::abs(p - left);
+    int pb = std::abs(p - up);
+    int pc = std::abs(p - upLeft);
+    if (pa <= pb && pa <= pc) return static_cast<std::uint8_t>(left);
+    if (pb <= pc) return static_cast<std::uint8_t>(up);
+    return static_cast<std::uint8_t>(upLeft);
+}
+
+/// What a filter predicts for byte i of a row, from the bytes already known.
+std::uint8_t Predict(Filter filter, const std::uint8_t* row, const std::uint8_t* above,
+                     std::size_t i, std::size_t bpp) {
+    int left = i >= bpp ? row[i - bpp] : 0;
+    int up = above ? above[i] : 0;
+    int upLeft = above && i >= bpp ? above[i - bpp] : 0;
+    switch (filter) {
+    case NONE:
+        return 0;
+    case SUB:
+        return static_cast<std::uint8_t>(left);
+    case UP:
+        return static_cast<std::uint8_t>(up);
+    case AVERAGE:
+        return static_cast<std::uint8_t>((left + up) / 2);
+    case PAETH:
+        return Paeth(left, up, upLeft);
+    }
+    return 0;
+}
+
+/// Filters one scanline the way that leaves the smallest residues, the usual guess at what
+/// deflates best; flat screenshot areas become runs of zeros.
+void FilterRow(const std::uint8_t* row, const std::uint8_t* above, std::size_t rowBytes,
+               std::size_t bpp, std::vector<std::uint8_t>& out) {
+    Filter best = NONE;
+    std::uint64_t bestCost = UINT64_MAX;
+    for (Filter filter : {NONE, SUB, UP, AVERAGE, PAETH}) {
+        std::uint64_t cost = 0;
+        for (std::size_t i = 0; i < rowBytes && cost < bestCost; ++i) {
+            auto residue = static_cast<std::int8_t>(row[i] - Predict(filter, row, above, i, bpp));
+            cost += static_cast<std::uint64_t>(std::abs(static_cast<int>(residue)));
+        }
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = filter;
+        }
+    }
+    out.push_back(best);
+    for (std::size_t i = 0; i < rowBytes; ++i)
+        out.push_back(static_cast<std::uint8_t>(row[i] - Predict(best, row, above, i, bpp)));
+}
+
+/// Inflates the image data into exactly `expected` bytes; anything more or less is an error.
+bool Inflate(const std::vector<std::uint8_t>& zlib, std::size_t expected,
+             std::vector<std::uint8_t>& raw, std::string* error) {
+    raw.assign(expected, 0);
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) return Fail(error, "cannot start the decompressor");
+    stream.next_in = const_cast<Bytef*>(zlib.data());
+    stream.avail_in = static_cast<uInt>(zlib.size());
+    stream.next_out = raw.data();
+    stream.avail_out = static_cast<uInt>(expected);
+    int status = inflate(&stream, Z_FINISH);
+    std::size_t produced = expected - stream.avail_out;
+    inflateEnd(&stream);
+    if (status == Z_STREAM_END && produced == expected) return true;
+    if (status == Z_DATA_ERROR) return Fail(error, "corrupt image data");
+    return Fail(error, "wrong image data size");
+}
+
 } // namespace
 
 std::uint32_t PngFile::Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc) {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[n] = c;
-        }
-        return t;
-    }();
-    crc = ~crc;
-    for (std::size_t i = 0; i < size; ++i)
-        crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return ~crc;
+    uLong value = crc;
+    for (std::size_t at = 0; at < size;) {
+        auto part = static_cast<uInt>(std::min<std::size_t>(size - at, UINT_MAX));
+        value = crc32(value, data + at, part);
+        at += part;
+    }
+    return static_cast<std::uint32_t>(value);
 }
 
 std::uint32_t PngFile::Adler32(const std::uint8_t* data, std::size_t size) {
-    std::uint32_t a = 1;
-    std::uint32_t b = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        a = (a + data[i]) % 65521u;
-        b = (b + a) % 65521u;
+    uLong value = adler32(0, nullptr, 0);
+    for (std::size_t at = 0; at < size;) {
+        auto part = static_cast<uInt>(std::min<std::size_t>(size - at, UINT_MAX));
+        value = adler32(value, data + at, part);
+        at += part;
     }
-    return (b << 16) | a;
+    return static_cast<std::uint32_t>(value);
 }
 
 bool PngFile::Write(const std::filesystem::path& path, const Texture& image, std::string* error) {
@@ -71,35 +140,28 @@ bool PngFile::Write(const std::filesystem::path& path, const Texture& image, std
     const auto height = static_cast<std::size_t>(image.Height());
     const std::size_t rowBytes = width * 4;
 
-    // Scanlines top row first, each behind a filter byte of 0 (none).
+    // Scanlines top row first, each behind its filter byte.
     std::vector<std::uint8_t> raw;
     raw.reserve((rowBytes + 1) * height);
     const std::vector<std::uint8_t>& pixels = image.Pixels();
+    const std::uint8_t* above = nullptr;
     for (std::size_t row = 0; row < height; ++row) {
-        raw.push_back(0);
         const std::uint8_t* src = pixels.data() + (height - 1 - row) * rowBytes;
-        raw.insert(raw.end(), src, src + rowBytes);
+        FilterRow(src, above, rowBytes, 4, raw);
+        above = src;
     }
 
-    std::vector<std::uint8_t> zlib = {0x78, 0x01};
-    for (std::size_t at = 0; at < raw.size() || at == 0; at += MAX_STORED_BLOCK) {
-        std::size_t len = std::min(MAX_STORED_BLOCK, raw.size() - at);
-        bool last = at + len >= raw.size();
-        zlib.push_back(last ? 1 : 0);
-        zlib.push_back(static_cast<std::uint8_t>(len));
-        zlib.push_back(static_cast<std::uint8_t>(len >> 8));
-        zlib.push_back(static_cast<std::uint8_t>(~len));
-        zlib.push_back(static_cast<std::uint8_t>(~len >> 8));
-        zlib.insert(zlib.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
-                    raw.begin() + static_cast<std::ptrdiff_t>(at + len));
-        if (last) break;
-    }
-    PutU32(zlib, Adler32(raw.data(), raw.size()));
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<std::uint8_t> zlib(packedSize);
+    if (compress2(zlib.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()),
+                  Z_DEFAULT_COMPRESSION) != Z_OK)
+        return Fail(error, "cannot compress the image for " + path.string());
+    zlib.resize(packedSize);
 
     std::vector<std::uint8_t> header;
     PutU32(header, static_cast<std::uint32_t>(width));
     PutU32(header, static_cast<std::uint32_t>(height));
-    header.insert(header.end(), {8, 6, 0, 0, 0}); // 8 bits, RGBA, deflate, no filter, no interlace
+    header.insert(header.end(), {8, 6, 0, 0, 0}); // 8 bits, RGBA, deflate, adaptive, no interlace
 
     std::vector<std::uint8_t> file(SIGNATURE.begin(), SIGNATURE.end());
     PutChunk(file, "IHDR", header);
@@ -129,7 +191,7 @@ std::shared_ptr<Texture> PngFile::Read(const std::filesystem::path& path, std::s
     std::vector<std::uint8_t> zlib;
     for (std::size_t at = SIGNATURE.size(); at + 12 <= file.size();) {
         std::uint32_t len = GetU32(&file[at]);
-        if (at + 12 + len > file.size()) return Fail(error, "truncated chunk"), nullptr;
+        if (len > file.size() - at - 12) return Fail(error, "truncated chunk"), nullptr;
         std::string type(reinterpret_cast<const char*>(&file[at + 4]), 4);
         const std::uint8_t* data = &file[at + 8];
         if (Crc32(&file[at + 4], len + 4) != GetU32(data + len))
@@ -137,7 +199,8 @@ std::shared_ptr<Texture> PngFile::Read(const std::filesystem::path& path, std::s
         if (type == "IHDR" && len >= 13) {
             width = GetU32(data);
             height = GetU32(data + 4);
-            if (data[8] != 8 || (data[9] != 6 && data[9] != 2) || data[12] != 0)
+            if (data[8] != 8 || (data[9] != 6 && data[9] != 2) || data[10] != 0 || data[11] != 0 ||
+                data[12] != 0)
                 return Fail(error, "only 8-bit RGB/RGBA, non-interlaced"), nullptr;
             channels = data[9] == 6 ? 4 : 3;
         } else if (type == "IDAT") {
@@ -148,39 +211,33 @@ std::shared_ptr<Texture> PngFile::Read(const std::filesystem::path& path, std::s
         at += 12 + len;
     }
     if (width == 0 || height == 0 || channels == 0) return Fail(error, "no image header"), nullptr;
+    // The largest size a texture can have; a header claiming more is not worth the allocation.
+    if (width > INT_MAX / 4 / height) return Fail(error, "image too large"), nullptr;
 
+    const auto bpp = static_cast<std::size_t>(channels);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * bpp;
     std::vector<std::uint8_t> raw;
-    std::size_t at = 2;
-    for (bool last = false; !last;) {
-        if (at + 5 > zlib.size()) return Fail(error, "truncated image data"), nullptr;
-        std::uint8_t flags = zlib[at];
-        last = (flags & 1) != 0;
-        if ((flags >> 1) != 0) return Fail(error, "compressed blocks are not supported"), nullptr;
-        std::size_t len = zlib[at + 1] | (zlib[at + 2] << 8);
-        at += 5;
-        if (at + len > zlib.size()) return Fail(error, "truncated image data"), nullptr;
-        raw.insert(raw.end(), zlib.begin() + static_cast<std::ptrdiff_t>(at),
-                   zlib.begin() + static_cast<std::ptrdiff_t>(at + len));
-        at += len;
-    }
-    const std::size_t rowBytes =
-        static_cast<std::size_t>(width) * static_cast<std::size_t>(channels);
-    if (raw.size() != (rowBytes + 1) * height) return Fail(error, "wrong image data size"), nullptr;
+    if (!Inflate(zlib, (rowBytes + 1) * height, raw, error)) return nullptr;
 
     auto image = std::make_shared<Texture>(static_cast<int>(width), static_cast<int>(height),
                                            path.filename().string());
     std::vector<std::uint8_t>& pixels = image->MutablePixels();
+    const std::uint8_t* above = nullptr;
     for (std::size_t row = 0; row < height; ++row) {
-        const std::uint8_t* src = raw.data() + row * (rowBytes + 1);
-        if (src[0] != 0) return Fail(error, "row filters are not supported"), nullptr;
+        std::uint8_t* line = raw.data() + row * (rowBytes + 1);
+        std::uint8_t filter = line[0];
+        std::uint8_t* src = line + 1;
+        if (filter > PAETH) return Fail(error, "unknown row filter"), nullptr;
+        // Left to right, so each byte's prediction reads bytes already restored.
+        for (std::size_t i = 0; i < rowBytes; ++i)
+            src[i] = static_cast<std::uint8_t>(
+                src[i] + Predict(static_cast<Filter>(filter), src, above, i, bpp));
+        above = src;
         std::uint8_t* dst =
             pixels.data() + (height - 1 - row) * static_cast<std::size_t>(width) * 4;
         for (std::size_t x = 0; x < width; ++x)
-            for (int c = 0; c < 4; ++c)
-                dst[x * 4 + static_cast<std::size_t>(c)] =
-                    c < channels ? src[1 + x * static_cast<std::size_t>(channels) +
-                                       static_cast<std::size_t>(c)]
-                                 : 255;
+            for (std::size_t c = 0; c < 4; ++c)
+                dst[x * 4 + c] = c < bpp ? src[x * bpp + c] : 255;
     }
     image->Apply();
     return image;

@@ -8,9 +8,8 @@
 
 namespace clawline {
 
-/// Screenshots as PNG without an image library: written with uncompressed ("stored") deflate
-/// blocks, which every PNG reader accepts. Read() understands exactly what Write() makes (8-bit
-/// RGB or RGBA, stored blocks, no row filters), which is what the screenshot checks need.
+/// Screenshots as PNG, deflated by zlib behind per-row filters. Read() takes 8-bit RGB or RGBA
+/// without interlacing, any row filter: what Write() makes and what most tools save.
 class PngFile final {
 public:
     PngFile() = delete;
