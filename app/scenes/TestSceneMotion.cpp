@@ -41,13 +41,11 @@ TimedRoutine TestSceneMotion::ShootLoop() {
         co_await Wait::Seconds(0.15f);
         ++_shots;
         // The shot's whip: a value from 3 down to 0 drives sag (a quarter of it) and sway.
-        if (Chain)
-            Tween::Value(3.0f, 0.0f, 1.0f, [chain = Chain](float v) {
-                if (ChainRenderer* c = chain.Get()) {
-                    c->SagAmplitude = v * 0.25f;
-                    c->SwayMultiplier = v;
-                }
-            }).SetTarget(Chain.Id());
+        if (ChainRenderer* chain = Chain.Get())
+            Tween::Value(*chain, 3.0f, 0.0f, 1.0f, [](ChainRenderer& c, float v) {
+                c.SagAmplitude = v * 0.25f;
+                c.SwayMultiplier = v;
+            });
         Tween::LocalMove(*claw, ClawReach, 0.45f).SetEase(Ease::OutQuad);
         co_await Wait::Seconds(0.45f);
         Replay(Sparks.Get());

@@ -309,7 +309,8 @@ TimedRoutine GameManager::EnemyDeathCamAnimation(Ref<EnemyController> boss) {
 
 TimedRoutine GameManager::ShowBoss() {
     ShowingBoss = true;
-    StageData* stage = CurrentStage.Get();
+    // Only handles cross the waits below: a scene load may free the stage and the rig meanwhile.
+    Ref<StageData> stage = CurrentStage;
     if (stage)
         for (int i = 0; i < stage->LevelCount(); ++i)
             if (LevelData* level = stage->Level(i)) level->ToggleEnemiesActive(true);

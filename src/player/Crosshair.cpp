@@ -36,12 +36,12 @@ void Crosshair::UpdateSprite(RaycastState state) {
     if (Image* image = CrosshairImage.Get())
         _colorTween = UITween::Color(*image, look.Color, BLEND_SECONDS);
     if (RectTransform* rect = CrosshairRect.Get()) {
-        Ref<RectTransform> target(rect);
         Vec2 from = rect->Size();
         Vec2 to = look.Size;
-        _sizeTween = Tween::Value(0.0f, 1.0f, BLEND_SECONDS, [target, from, to](float t) {
-                         if (RectTransform* r = target.Get()) r->SetSize(Vec2::Lerp(from, to, t));
-                     }).SetTarget(rect->Id());
+        _sizeTween =
+            Tween::Value(*rect, 0.0f, 1.0f, BLEND_SECONDS, [from, to](RectTransform& r, float t) {
+                r.SetSize(Vec2::Lerp(from, to, t));
+            });
     }
     if (SceneNode* mark = _noGrab.Get()) mark->SetActive(state == RaycastState::NoGrab);
     _lastState = state;

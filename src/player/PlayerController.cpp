@@ -207,15 +207,11 @@ void PlayerController::Aim(bool moving, bool inputRead) {
     if (skin != SkinType::Default) PlayAnimation("Open");
     // The chain whips out with the shot and settles taut over a second.
     _whip.Kill();
-    if (clawline::ChainRenderer* chain = Chain.Get()) {
-        Ref<clawline::ChainRenderer> target(chain);
-        _whip = Tween::Value(3.0f, 0.0f, 1.0f, [target](float value) {
-                    if (clawline::ChainRenderer* c = target.Get()) {
-                        c->SagAmplitude = value * 0.25f;
-                        c->SwayMultiplier = value;
-                    }
-                }).SetTarget(chain->Id());
-    }
+    if (clawline::ChainRenderer* chain = Chain.Get())
+        _whip = Tween::Value(*chain, 3.0f, 0.0f, 1.0f, [](clawline::ChainRenderer& c, float value) {
+            c.SagAmplitude = value * 0.25f;
+            c.SwayMultiplier = value;
+        });
     PlayerState = clawline::PlayerState::Shooting;
 }
 

@@ -6,9 +6,19 @@
 namespace clawline {
 
 void UIController::OnCreate() {
-    _UIPanels = Node().GetComponentsInChildren<IUIView>(true);
-    for (IUIView* view : _UIPanels)
+    std::vector<IUIView*> views = Node().GetComponentsInChildren<IUIView>(true);
+    _UIPanels.clear();
+    for (IUIView* view : views)
+        _UIPanels.emplace_back(dynamic_cast<Component*>(view));
+    for (IUIView* view : views)
         view->Init(*this);
+}
+
+std::vector<IUIView*> UIController::Panels() const {
+    std::vector<IUIView*> views;
+    for (const Ref<Component>& panel : _UIPanels)
+        if (auto* view = dynamic_cast<IUIView*>(panel.Get())) views.push_back(view);
+    return views;
 }
 
 bool UIController::IsPointerOverUIObject() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/scene/Ref.h"
 #include "platform/scene/Singleton.h"
 #include "ui/IUIView.h"
 
@@ -15,13 +16,15 @@ public:
     /// never count: their canvases are disabled.
     static bool IsPointerOverUIObject();
 
-    const std::vector<IUIView*>& Panels() const { return _UIPanels; }
+    /// The views found at start-up that are still there, in hierarchy order.
+    std::vector<IUIView*> Panels() const;
 
 protected:
     void OnCreate() override;
 
 private:
-    std::vector<IUIView*> _UIPanels;
+    /// Handles, since a view may be destroyed before the controller.
+    std::vector<Ref<Component>> _UIPanels;
 };
 
 } // namespace clawline

@@ -57,7 +57,7 @@ protected:
     virtual void OnClose() {}
 
     Ref<UIController> _UIController;
-    clawline::Canvas* _Canvas = nullptr;
+    Ref<clawline::Canvas> _Canvas;
 
 private:
     static inline Ref<T> _Instance;

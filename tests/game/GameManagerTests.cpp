@@ -372,6 +372,17 @@ TEST_F(GameManagerTest, TheBossIntroductionShowsTheBossThenHandsTheCameraBack) {
     EXPECT_TRUE(EnemiesHidden(2));
 }
 
+TEST_F(GameManagerTest, TheBossIntroductionOutlivesItsStageWithoutTouchingIt) {
+    GameManager& gm = Load({{3}}, {0, 0, 0});
+    gm.SetupLevel(true);
+    gm.StartRoutine(gm.ShowBoss());
+    Step(30);
+    GetScene().Destroy(Stage().Node());
+    Step(60 * 3);
+    EXPECT_FALSE(gm.ShowingBoss);
+    EXPECT_EQ(CameraController::Instance().Node().Parent(), &Claw().Node());
+}
+
 TEST_F(GameManagerTest, TheBossDeathRunsTheDeathCameraAndCompletesTheStage) {
     GameManager& gm = Load({{2, 2}}, {0, 0, 1});
     gm.StartLevel(false, true);

@@ -34,18 +34,24 @@ Tween MakeValueTween(ObjectId target, float duration, Get get, Set set, V to, Le
         [from, set, to, lerp](float t, bool snap) { set(lerp(*from, to, t, snap)); });
 }
 
-auto Vec3Lerp = [](Vec3 a, Vec3 b, float t, bool snap) {
+Vec3 Vec3Lerp(Vec3 a, Vec3 b, float t, bool snap) {
     Vec3 v = LerpVec(a, b, t);
     return snap ? Snap(v) : v;
-};
+}
+
+Quat QuatSlerp(Quat a, Quat b, float t, bool) {
+    return Quat::SlerpUnclamped(a, b, t);
+}
 
 Tween EulerTween(SceneNode& node, Vec3 eulerTo, float duration, RotateMode mode, bool local) {
-    SceneNode* n = &node;
+    Ref<SceneNode> held(node);
     auto from = std::make_shared<Vec3>();
     auto delta = std::make_shared<Vec3>();
     return Manager().Create(
         node.Id(), duration,
-        [n, from, delta, eulerTo, mode, local] {
+        [held, from, delta, eulerTo, mode, local] {
+            SceneNode* n = held.Get();
+            if (!n) return;
             *from = local ? n->LocalEulerAngles() : n->EulerAngles();
             if (mode == RotateMode::Fast) {
                 *delta = Vec3{Mathf::DeltaAngle(from->x, eulerTo.x),
@@ -55,7 +61,9 @@ Tween EulerTween(SceneNode& node, Vec3 eulerTo, float duration, RotateMode mode,
                 *delta = eulerTo - *from;
             }
         },
-        [n, from, delta, local](float t, bool) {
+        [held, from, delta, local](float t, bool) {
+            SceneNode* n = held.Get();
+            if (!n) return;
             Vec3 e = *from + *delta * t;
             if (local)
                 n->SetLocalEulerAngles(e);
@@ -121,37 +129,33 @@ int Tween::CompletedLoops() const {
 }
 
 Tween Tween::Move(SceneNode& node, Vec3 to, float duration) {
-    SceneNode* n = &node;
-    return MakeValueTween<Vec3>(
-        node.Id(), duration, [n] { return n->Position(); }, [n](Vec3 v) { n->SetPosition(v); }, to,
-        Vec3Lerp);
+    return Held<Vec3>(
+        node, duration, [](SceneNode& n) { return n.Position(); },
+        [](SceneNode& n, Vec3 v) { n.SetPosition(v); }, to, &Vec3Lerp);
 }
 
 Tween Tween::LocalMove(SceneNode& node, Vec3 to, float duration) {
-    SceneNode* n = &node;
-    return MakeValueTween<Vec3>(
-        node.Id(), duration, [n] { return n->LocalPosition(); },
-        [n](Vec3 v) { n->SetLocalPosition(v); }, to, Vec3Lerp);
+    return Held<Vec3>(
+        node, duration, [](SceneNode& n) { return n.LocalPosition(); },
+        [](SceneNode& n, Vec3 v) { n.SetLocalPosition(v); }, to, &Vec3Lerp);
 }
 
 Tween Tween::LocalMoveX(SceneNode& node, float to, float duration) {
-    SceneNode* n = &node;
     return Float(
-        node.Id(), [n] { return n->LocalPosition().x; },
-        [n](float x) {
-            Vec3 p = n->LocalPosition();
-            n->SetLocalPosition(Vec3{x, p.y, p.z});
+        node, [](SceneNode& n) { return n.LocalPosition().x; },
+        [](SceneNode& n, float x) {
+            Vec3 p = n.LocalPosition();
+            n.SetLocalPosition(Vec3{x, p.y, p.z});
         },
         to, duration);
 }
 
 Tween Tween::LocalMoveY(SceneNode& node, float to, float duration) {
-    SceneNode* n = &node;
     return Float(
-        node.Id(), [n] { return n->LocalPosition().y; },
-        [n](float y) {
-            Vec3 p = n->LocalPosition();
-            n->SetLocalPosition(Vec3{p.x, y, p.z});
+        node, [](SceneNode& n) { return n.LocalPosition().y; },
+        [](SceneNode& n, float y) {
+            Vec3 p = n.LocalPosition();
+            n.SetLocalPosition(Vec3{p.x, y, p.z});
         },
         to, duration);
 }
@@ -165,38 +169,45 @@ Tween Tween::LocalRotate(SceneNode& node, Vec3 eulerTo, float duration, RotateMo
 }
 
 Tween Tween::RotateTo(SceneNode& node, Quat to, float duration) {
-    SceneNode* n = &node;
-    return MakeValueTween<Quat>(
-        node.Id(), duration, [n] { return n->Rotation(); }, [n](Quat q) { n->SetRotation(q); }, to,
-        [](Quat a, Quat b, float t, bool) { return Quat::SlerpUnclamped(a, b, t); });
+    return Held<Quat>(
+        node, duration, [](SceneNode& n) { return n.Rotation(); },
+        [](SceneNode& n, Quat q) { n.SetRotation(q); }, to, &QuatSlerp);
 }
 
 Tween Tween::LocalRotateTo(SceneNode& node, Quat to, float duration) {
-    SceneNode* n = &node;
-    return MakeValueTween<Quat>(
-        node.Id(), duration, [n] { return n->LocalRotation(); },
-        [n](Quat q) { n->SetLocalRotation(q); }, to,
-        [](Quat a, Quat b, float t, bool) { return Quat::SlerpUnclamped(a, b, t); });
+    return Held<Quat>(
+        node, duration, [](SceneNode& n) { return n.LocalRotation(); },
+        [](SceneNode& n, Quat q) { n.SetLocalRotation(q); }, to, &QuatSlerp);
 }
 
 Tween Tween::Scale(SceneNode& node, Vec3 to, float duration) {
-    SceneNode* n = &node;
-    return MakeValueTween<Vec3>(
-        node.Id(), duration, [n] { return n->LocalScale(); }, [n](Vec3 v) { n->SetLocalScale(v); },
-        to, Vec3Lerp);
+    return Held<Vec3>(
+        node, duration, [](SceneNode& n) { return n.LocalScale(); },
+        [](SceneNode& n, Vec3 v) { n.SetLocalScale(v); }, to, &Vec3Lerp);
 }
 
 Tween Tween::Scale(SceneNode& node, float to, float duration) {
     return Scale(node, Vec3{to, to, to}, duration);
 }
 
+Tween Tween::Make(ObjectId owner, float duration, std::function<void()> capture,
+                  std::function<void(float, bool)> apply) {
+    return Manager().Create(owner, duration, std::move(capture), std::move(apply));
+}
+
+float Tween::LerpFloat(float a, float b, float t, bool snap) {
+    float v = a + (b - a) * t;
+    return snap ? std::nearbyint(v) : v;
+}
+
+ColorRGBA Tween::LerpColor(ColorRGBA a, ColorRGBA b, float t, bool) {
+    return ColorRGBA{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+                     a.a + (b.a - a.a) * t};
+}
+
 Tween Tween::Float(ObjectId target, std::function<float()> get, std::function<void(float)> set,
                    float to, float duration) {
-    return MakeValueTween<float>(target, duration, std::move(get), std::move(set), to,
-                                 [](float a, float b, float t, bool snap) {
-                                     float v = a + (b - a) * t;
-                                     return snap ? std::nearbyint(v) : v;
-                                 });
+    return MakeValueTween<float>(target, duration, std::move(get), std::move(set), to, &LerpFloat);
 }
 
 Tween Tween::Int(ObjectId target, std::function<int()> get, std::function<void(int)> set, int to,
@@ -211,11 +222,7 @@ Tween Tween::Int(ObjectId target, std::function<int()> get, std::function<void(i
 Tween Tween::Color(ObjectId target, std::function<ColorRGBA()> get,
                    std::function<void(ColorRGBA)> set, ColorRGBA to, float duration) {
     return MakeValueTween<ColorRGBA>(target, duration, std::move(get), std::move(set), to,
-                                     [](ColorRGBA a, ColorRGBA b, float t, bool) {
-                                         return ColorRGBA{
-                                             a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t,
-                                             a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-                                     });
+                                     &LerpColor);
 }
 
 Tween Tween::Value(float from, float to, float duration, std::function<void(float)> onValue) {
@@ -233,7 +240,7 @@ Tween Tween::ShakePosition(SceneNode& node, float duration, float strength, int 
         Vec3 To;
         int Segment = -1;
     };
-    SceneNode* n = &node;
+    Ref<SceneNode> held(node);
     auto state = std::make_shared<ShakeState>();
     // One jolt per 1/vibrato of a second, each a new direction bent at most `randomness`
     // degrees away from the reverse of the last one.
@@ -248,13 +255,17 @@ Tween Tween::ShakePosition(SceneNode& node, float duration, float strength, int 
     };
     Tween tween = Manager().Create(
         node.Id(), duration,
-        [n, state] {
+        [held, state] {
+            SceneNode* n = held.Get();
+            if (!n) return;
             state->Origin = n->LocalPosition();
             state->From = Vec3{};
             state->To = Vec3{};
             state->Segment = -1;
         },
-        [n, state, segments, nextOffset](float t, bool snap) {
+        [held, state, segments, nextOffset](float t, bool snap) {
+            SceneNode* n = held.Get();
+            if (!n) return;
             if (t >= 1.0f) {
                 n->SetLocalPosition(state->Origin); // a shake always ends where it began
                 return;

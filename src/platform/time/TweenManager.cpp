@@ -11,7 +11,7 @@ TweenManager::TweenManager() {
     _active.reserve(256);
 }
 
-Tween TweenManager::Create(ObjectId target, float duration, std::function<void()> capture,
+Tween TweenManager::Create(ObjectId owner, float duration, std::function<void()> capture,
                            std::function<void(float, bool)> apply) {
     std::uint32_t slot;
     if (!_free.empty()) {
@@ -26,7 +26,7 @@ Tween TweenManager::Create(ObjectId target, float duration, std::function<void()
     r = Record{};
     r.Generation = generation;
     r.Active = true;
-    r.Target = target;
+    r.Owner = owner;
     r.Duration = std::max(duration, 0.0f);
     r.Capture = std::move(capture);
     r.Apply = std::move(apply);
@@ -42,6 +42,15 @@ TweenManager::Record* TweenManager::Get(std::uint32_t slot, std::uint32_t genera
 
 const TweenManager::Record* TweenManager::Get(std::uint32_t slot, std::uint32_t generation) const {
     return const_cast<TweenManager*>(this)->Get(slot, generation);
+}
+
+bool TweenManager::TiesAlive(const Record& r) {
+    return (!r.Owner || Object::Resolve(r.Owner)) && (!r.Target || Object::Resolve(r.Target));
+}
+
+bool TweenManager::TiedTo(const Record& r, ObjectId target) {
+    if (!target) return !r.Owner && !r.Target;
+    return r.Owner == target || r.Target == target;
 }
 
 void TweenManager::Release(std::uint32_t slot) {
@@ -63,7 +72,7 @@ void TweenManager::Finish(Record& r) {
 void TweenManager::Kill(std::uint32_t slot, bool complete) {
     Record& r = _records[slot];
     if (!r.Active) return;
-    if (complete && (!r.Target || Object::Resolve(r.Target))) {
+    if (complete && TiesAlive(r)) {
         if (!r.Started && r.Capture) r.Capture();
         bool backwards = r.Loop == LoopType::Yoyo && r.Loops > 0 && r.Loops % 2 == 0;
         if (r.Apply) r.Apply(backwards ? 0.0f : 1.0f, r.Snapping);
@@ -83,7 +92,7 @@ int TweenManager::KillTarget(ObjectId target, bool complete) {
     int killed = 0;
     for (std::size_t i = 0; i < _active.size(); ++i) {
         Record& r = _records[_active[i]];
-        if (r.Active && r.Target == target) {
+        if (r.Active && TiedTo(r, target)) {
             Kill(_active[i], complete);
             ++killed;
         }
@@ -104,8 +113,8 @@ void TweenManager::Tick(float gameDelta, float realDelta) {
     for (std::size_t i = 0; i < count; ++i) {
         Record& r = _records[_active[i]];
         if (!r.Active) continue;
-        if (r.Target && !Object::Resolve(r.Target)) {
-            Finish(r); // its target is gone: end quietly
+        if (!TiesAlive(r)) {
+            Finish(r); // what it was tied to is gone: end quietly
             continue;
         }
         float dt = r.RealTime ? realDelta : gameDelta;

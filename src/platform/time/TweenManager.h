@@ -21,6 +21,10 @@ public:
         std::uint32_t Generation = 1;
         bool Active = false;
         bool Started = false;
+        /// The object the tween was made on; set once, so SetTarget cannot untie the tween from
+        /// what its callbacks write to.
+        ObjectId Owner;
+        /// One more object SetTarget tied the tween to.
         ObjectId Target;
         float Duration = 0;
         float Delay = 0;
@@ -39,7 +43,7 @@ public:
         std::function<void()> Complete;
     };
 
-    Tween Create(ObjectId target, float duration, std::function<void()> capture,
+    Tween Create(ObjectId owner, float duration, std::function<void()> capture,
                  std::function<void(float, bool)> apply);
     Record* Get(std::uint32_t slot, std::uint32_t generation);
     const Record* Get(std::uint32_t slot, std::uint32_t generation) const;
@@ -52,6 +56,10 @@ public:
     void Tick(float gameDelta, float realDelta);
 
 private:
+    /// Neither the owner nor the target has been freed.
+    static bool TiesAlive(const Record& r);
+    /// Owned by or tied to `target`; an empty id finds the tweens tied to nothing.
+    static bool TiedTo(const Record& r, ObjectId target);
     void Release(std::uint32_t slot);
     void Finish(Record& r);
 

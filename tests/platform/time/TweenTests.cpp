@@ -1,6 +1,7 @@
 #include "platform/time/Tween.h"
 #include "support/EngineFixture.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace clawline {
@@ -100,6 +101,64 @@ TEST_F(TweenTest, DestroyedTargetEndsTheTweenSilently) {
     EXPECT_FALSE(t.IsActive());
     EXPECT_EQ(completed, 0);
     EXPECT_LE(updates, before + 1) << "at most the frame it was destroyed in";
+}
+
+// SetTarget used to replace the object a tween writes to, so the tween outlived it and wrote
+// to freed memory on its next update.
+TEST_F(TweenTest, AnAddedTargetNeverOutlivesTheTweenedObject) {
+    struct Case {
+        const char* Name;
+        std::function<Tween(SceneNode&)> Make;
+    };
+    const Case cases[] = {
+        {"Move",
+         [](SceneNode& n) {
+             return Tween::Move(n, Vec3{1, 0, 0}, 1.0f);
+         }},
+        {"LocalRotate",
+         [](SceneNode& n) {
+             return Tween::LocalRotate(n, Vec3{0, 90, 0}, 1.0f);
+         }},
+        {"ShakePosition", [](SceneNode& n) { return Tween::ShakePosition(n, 1.0f, 0.5f); }},
+        {"Value on an object",
+         [](SceneNode& n) {
+             return Tween::Value(n, 0.0f, 1.0f, 1.0f, [](SceneNode& held, float v) {
+                 held.SetLocalScale({v, v, v});
+             });
+         }},
+    };
+    SceneNode& keeper = GetScene().CreateNode("Keeper");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (bool killWithComplete : {false, true}) {
+            SceneNode& tweened = GetScene().CreateNode(c.Name);
+            int completed = 0;
+            Tween t = c.Make(tweened).SetTarget(keeper.Id()).OnComplete([&] { ++completed; });
+            Seconds(0.1f);
+            GetScene().Destroy(tweened);
+            Seconds(0.05f);
+            if (killWithComplete) t.Kill(true);
+            Seconds(2.0f);
+            EXPECT_FALSE(t.IsActive());
+            EXPECT_EQ(completed, 0) << (killWithComplete ? "killed with complete" : "ran out");
+        }
+    }
+}
+
+TEST_F(TweenTest, KillTargetFindsATweenByItsOwnerOrItsAddedTarget) {
+    SceneNode& keeper = GetScene().CreateNode("Keeper");
+    Tween byOwner = Tween::LocalMove(node, Vec3{1, 0, 0}, 1.0f).SetTarget(keeper.Id());
+    Tween byTarget = Tween::Scale(node, 2.0f, 1.0f).SetTarget(keeper.Id());
+    Tween untied = Tween::Value(0, 1, 1.0f, [](float) {});
+    EXPECT_EQ(Tween::KillTarget(node.Id()), 2);
+    EXPECT_FALSE(byOwner.IsActive());
+    EXPECT_FALSE(byTarget.IsActive());
+    EXPECT_TRUE(untied.IsActive());
+
+    Tween again = Tween::Scale(node, 2.0f, 1.0f).SetTarget(keeper.Id());
+    EXPECT_EQ(Tween::KillTarget(keeper.Id()), 1);
+    EXPECT_FALSE(again.IsActive());
+    EXPECT_EQ(Tween::KillTarget(ObjectId{}), 1) << "an empty id finds only the untied tween";
 }
 
 TEST_F(TweenTest, EulerRotationShortestOrFullTurn) {
