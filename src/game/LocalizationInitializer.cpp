@@ -5,6 +5,9 @@
 #include "platform/services/Strings.h"
 #include "platform/storage/AtomicFile.h"
 
+#include <algorithm>
+#include <fmt/ranges.h>
+
 namespace clawline {
 
 void LocalizationInitializer::Init() {
@@ -19,7 +22,19 @@ void LocalizationInitializer::Init() {
             Log::Errorf("Strings file {} is missing; texts show their keys", source);
     }
     Strings::ParseStringsFile(StringsAsset, source);
-    Strings::SetLanguage(LanguageOverride.empty() ? Strings::SystemLanguage() : LanguageOverride);
+    if (LanguageOverride.empty()) {
+        // A system language the file lacks falls back to English text by text; the player
+        // chose nothing, so there is nothing to report.
+        Strings::SetLanguage(Strings::SystemLanguage());
+        return;
+    }
+    Strings::SetLanguage(LanguageOverride);
+    const std::vector<std::string>& offered = Strings::Languages();
+    if (std::find(offered.begin(), offered.end(), Strings::Language()) != offered.end()) return;
+    // Asked for by name: a typo must not pass for a choice that silently changed nothing.
+    Log::Warningf("[Localization] Language {} is not in {} ({}); texts show in English",
+                  LanguageOverride, source, fmt::join(offered, ", "));
+    Strings::SetLanguage(Strings::FALLBACK_LANGUAGE);
 }
 
 } // namespace clawline

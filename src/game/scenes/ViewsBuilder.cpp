@@ -1,6 +1,7 @@
 #include "game/scenes/ViewsBuilder.h"
 
 #include "platform/scene/Scene.h"
+#include "platform/services/Strings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -28,6 +29,8 @@ namespace clawline {
 
 namespace {
 
+using TavrinLocalization::Strings;
+
 const ColorRGBA PANEL{0.12f, 0.15f, 0.26f, 0.8f};
 const ColorRGBA OUTLINE{0.05f, 0.05f, 0.1f, 1.0f};
 
@@ -45,11 +48,11 @@ Text& AddLabel(SceneNode& parent, const char* name, std::string text, float size
 }
 
 /// A view's node: a full-screen canvas, the view component and a plain panel saying what the
-/// view will show, until the view itself is built. Panels don't block the pointer, so a
-/// placeholder never swallows a press meant for the play field.
+/// view will show (the text of captionKey), until the view itself is built. Panels don't block
+/// the pointer, so a placeholder never swallows a press meant for the play field.
 template <typename View>
 View& AddView(SceneNode& root, const char* name, int sortOrder, bool open, Vec2 panelMin,
-              Vec2 panelMax, const char* caption) {
+              Vec2 panelMax, const char* captionKey) {
     SceneNode& node = root.GetScene().CreateNode(name, &root);
     Canvas& canvas = node.AddComponent<Canvas>();
     canvas.SortOrder = sortOrder;
@@ -57,7 +60,7 @@ View& AddView(SceneNode& root, const char* name, int sortOrder, bool open, Vec2 
     RectTransform::Of(node).Stretch();
     View& view = node.AddComponent<View>();
 
-    if (std::string_view(caption).empty()) return view; // nothing to say: no panel either
+    if (std::string_view(captionKey).empty()) return view; // nothing to say: no panel either
     RectTransform& panel = RectTransform::Create(node, "Placeholder");
     panel.Set(panelMin, panelMax, {0.5f, 0.5f}, {}, {});
     panel.SetOffsets({40, 40}, {-40, -40});
@@ -66,7 +69,7 @@ View& AddView(SceneNode& root, const char* name, int sortOrder, bool open, Vec2 
     image.Type = ImageType::Sliced;
     image.Color = PANEL;
     image.RaycastTarget = false;
-    AddLabel(panel.Node(), "Caption", caption, 56);
+    AddLabel(panel.Node(), "Caption", Strings::Get(captionKey), 56);
     return view;
 }
 
@@ -86,7 +89,7 @@ SceneNode& ViewsBuilder::Build(Scene& scene) {
     ClawBuilder::BuildCrosshair(game.Node()); // the claw's crosshair, built with the claw
     UIViewMenu& menu =
         AddView<UIViewMenu>(root, "UIViewMenu", 6, false, {0.1f, 0.1f}, {0.9f, 0.25f}, "");
-    Text& startText = AddLabel(menu.Node(), "StartText", "TAP TO PLAY", 96);
+    Text& startText = AddLabel(menu.Node(), "StartText", Strings::Get("TAP_TO_PLAY"), 96);
     startText.Node().SetActive(false);
     menu.StartText = startText.Node();
     // The shop button, bottom right, so the menu already has a button to press.
@@ -96,13 +99,13 @@ SceneNode& ViewsBuilder::Build(Scene& scene) {
     shopImage.SetSprite(SpriteLibrary::Get(SpriteLibrary::ROUNDED_PANEL));
     shopImage.Type = ImageType::Sliced;
     shopImage.Color = {0.27f, 0.80f, 0.32f, 1.0f};
-    AddLabel(shop.Node(), "Caption", "SHOP", 56);
+    AddLabel(shop.Node(), "Caption", Strings::Get("SHOP"), 56);
     shop.Node().AddComponent<Button>().OnClick.Add([] { UIViewShop::Open(); });
-    AddView<UIViewEnd>(root, "UIViewEnd", 20, false, {0.1f, 0.3f}, {0.9f, 0.7f}, "STAGE END");
-    AddView<UIViewRetry>(root, "UIViewRetry", 21, false, {0.1f, 0.3f}, {0.9f, 0.7f}, "RETRY?");
+    AddView<UIViewEnd>(root, "UIViewEnd", 20, false, {0.1f, 0.3f}, {0.9f, 0.7f}, "STAGE_END");
+    AddView<UIViewRetry>(root, "UIViewRetry", 21, false, {0.1f, 0.3f}, {0.9f, 0.7f}, "RETRY");
     AddView<UIViewSuperRv>(root, "UIViewSuperRv", 22, false, {0.1f, 0.3f}, {0.9f, 0.7f},
-                           "SUPER LAUNCH");
-    AddView<UIViewUnlock>(root, "UIViewUnlock", 23, false, {0.1f, 0.3f}, {0.9f, 0.7f}, "NEW SKIN");
+                           "SUPER_LAUNCH");
+    AddView<UIViewUnlock>(root, "UIViewUnlock", 23, false, {0.1f, 0.3f}, {0.9f, 0.7f}, "NEW_SKIN");
     AddView<UIViewShop>(root, "UIViewShop", 24, false, {0.05f, 0.05f}, {0.95f, 0.8f}, "SHOP");
     AddView<UIViewSettings>(root, "UIViewSettings", 30, false, {0.1f, 0.3f}, {0.9f, 0.7f},
                             "SETTINGS");

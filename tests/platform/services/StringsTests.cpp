@@ -84,7 +84,9 @@ TEST_F(StringsTest, ShippedFileHasEveryLanguageForEveryKey) {
     ASSERT_GT(Strings::ParseStringsFile(text.str(), "strings.tsv"), 0);
     EXPECT_TRUE(Log::Console().Entries().empty()) << Log::Console().Entries().front().Message;
     EXPECT_EQ(Strings::Languages(), (std::vector<std::string>{"en", "de", "es", "fr", "pt"}));
-    for (const char* key : {"LEVEL", "FREE", "PERFECT", "SUCCESS", "YOU_DIED", "CONTINUE"}) {
+    for (const char* key :
+         {"LEVEL", "FREE", "PERFECT", "SUCCESS", "YOU_DIED", "CONTINUE", "TAP_TO_PLAY", "SHOP",
+          "STAGE_END", "RETRY", "SUPER_LAUNCH", "NEW_SKIN", "SETTINGS"}) {
         ASSERT_TRUE(Strings::Has(key)) << key;
         for (const std::string& lang : Strings::Languages()) {
             Strings::SetLanguage(lang);
