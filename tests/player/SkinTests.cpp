@@ -1,19 +1,23 @@
 #include "ClawFixture.h"
 #include "game/save/PersistentData.h"
+#include "platform/graphics/Camera.h"
 #include "platform/graphics/LineRenderer.h"
 #include "platform/graphics/Material.h"
+#include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/Renderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/SpriteLibrary.h"
 #include "player/ClawAnimator.h"
 #include "player/ClawSkin.h"
 #include "player/ClawSkins.h"
+#include "player/skins/SkinContactSheet.h"
 #include "player/skins/SkinModels.h"
 #include "support/EngineFixture.h"
 
 #include <array>
 #include <gtest/gtest.h>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace clawline::test {
@@ -280,6 +284,63 @@ TEST_F(WornSkinTest, TheShopsSwapGoesThroughTheClaw) {
     EXPECT_EQ(Saved().CurrentSkin, SkinType::Hand);
     EXPECT_EQ(Claw().GetSkin(SkinType::Hand), Claw().Skin.Get());
 }
+
+struct SheetCase {
+    const char* Name;
+    int Width;
+    int Height;
+};
+
+class SkinSheetTest : public EngineFixture, public ::testing::WithParamInterface<SheetCase> {
+protected:
+    SkinSheetTest() : _before(Camera::DefaultScreenSize()) {
+        Camera::SetDefaultScreenSize(GetParam().Width, GetParam().Height);
+    }
+    ~SkinSheetTest() override {
+        Camera::SetDefaultScreenSize(static_cast<int>(_before.x), static_cast<int>(_before.y));
+    }
+
+private:
+    Vec2 _before;
+};
+
+// Every corner of every model's mesh lands inside the window, in both views of the sheet.
+TEST_P(SkinSheetTest, EverySkinFitsTheWindow) {
+    SkinContactSheet::Build(GetScene());
+    Camera* camera = GetScene().FindComponent<Camera>();
+    ASSERT_NE(camera, nullptr);
+    int slots = 0;
+    for (const char* view : {"Side", "Game"}) {
+        SceneNode* holder = GetScene().FindByName(view);
+        ASSERT_NE(holder, nullptr) << view;
+        for (std::size_t i = 0; i < holder->ChildCount(); ++i, ++slots) {
+            SceneNode& slot = holder->Child(i);
+            std::vector<MeshRenderer*> meshes = slot.GetComponentsInChildren<MeshRenderer>();
+            ASSERT_FALSE(meshes.empty()) << view << " " << slot.Name();
+            for (MeshRenderer* renderer : meshes) {
+                const Mesh& mesh = *renderer->GetMesh();
+                Vec3 lo = mesh.BoundsMin();
+                Vec3 hi = mesh.BoundsMax();
+                for (int corner = 0; corner < 8; ++corner) {
+                    Vec3 local{corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y,
+                               corner & 4 ? hi.z : lo.z};
+                    Vec3 at = camera->WorldToViewportPoint(renderer->Node().TransformPoint(local));
+                    ASSERT_TRUE(at.x >= 0 && at.x <= 1 && at.y >= 0 && at.y <= 1 && at.z > 0)
+                        << view << " " << slot.Name() << " (" << renderer->Node().Name()
+                        << ") reaches viewport " << at.x << ", " << at.y;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(slots, 2 * SKIN_TYPE_COUNT);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SkinSheetTest,
+                         ::testing::Values(SheetCase{"DefaultPortrait", 540, 960},
+                                           SheetCase{"Landscape", 1280, 720},
+                                           SheetCase{"Square", 800, 800},
+                                           SheetCase{"TallPhone", 720, 1600}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
 } // namespace clawline::test

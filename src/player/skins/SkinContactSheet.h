@@ -6,9 +6,10 @@ namespace clawline {
 
 class Scene;
 
-/// Every skin at once, to check by eye that each reads by its outline: the top two rows show
-/// the fourteen from the side as the shop does, the bottom two from behind and above as the
-/// game camera sees the claw. Enum order, left to right, seven to a row.
+/// Every skin at once, to check by eye that each reads by its outline: the top half shows the
+/// fourteen from the side as the shop does, the bottom half from behind and above as the game
+/// camera sees the claw. Enum order, left to right, as many to a row as suits the window's
+/// shape, sized so that all of them fit.
 class SkinContactSheet final {
 public:
     SkinContactSheet() = delete;
