@@ -1,8 +1,7 @@
 #pragma once
 
-#include "platform/engine/Engine.h"
-#include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/Singleton.h"
 #include "platform/ui/Canvas.h"
 #include "ui/IUIView.h"
 
@@ -13,16 +12,11 @@ class UIController;
 /// Base of every view: a component on its own canvas, opened and closed through static calls on
 /// the view class (`UIViewEnd::Open()`). Open means the canvas is enabled; the node stays
 /// active, so a closed view keeps its frames, routines and tweens. Each T has its own statics.
-template <typename T> class UIView : public Component, public IUIView {
+template <typename T> class UIView : public Singleton<T>, public IUIView {
 public:
-    /// The view's instance: the cached one, else the first T in the loaded scene (null if none).
-    static T* Instance() {
-        if (T* cached = _Instance.Get()) return cached;
-        if (!Engine::HasCurrent()) return nullptr;
-        T* found = Engine::Current().GetScene().template FindComponent<T>(true);
-        _Instance = found;
-        return found;
-    }
+    /// The view's instance: the cached one, else the first T in the loaded scene, shown or not
+    /// (null if none). A view comes with its scene and is never made on demand.
+    static T* Instance() { return Singleton<T>::Find(true); }
     /// No guard: opening an open view runs its OnOpen again.
     static void Open() {
         if (T* view = Instance()) view->OpenView();
@@ -38,9 +32,9 @@ public:
     }
 
     void Init(UIController& uiController) override {
-        _Instance = static_cast<T*>(this);
+        this->BecomeInstance();
         _UIController = &uiController;
-        _Canvas = GetComponent<clawline::Canvas>();
+        _Canvas = this->template GetComponent<clawline::Canvas>();
         Canvas = _Canvas;
     }
     void OpenView() override {
@@ -60,7 +54,6 @@ protected:
     Ref<clawline::Canvas> _Canvas;
 
 private:
-    static inline Ref<T> _Instance;
     static inline Ref<clawline::Canvas> Canvas;
 };
 

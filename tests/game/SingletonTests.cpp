@@ -1,6 +1,8 @@
 #include "GameFixture.h"
+#include "ads/AdManager.h"
 #include "game/levels/LevelManager.h"
 #include "platform/core/Log.h"
+#include "ui/UIViewEnd.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +47,34 @@ TEST_F(SingletonTest, ADestroyedInstanceIsReplaced) {
     RestartEngine();
     EXPECT_TRUE(LevelManager::Instance().Worlds.empty());
     EXPECT_EQ(MissingLogs(), 3);
+}
+
+TEST_F(SingletonTest, ASurvivingOneIsMadeOnceOnItsOwnNodeAndOutlivesSceneLoads) {
+    GetEngine().Scenes().Register("Game", [](Scene& s) { s.CreateNode("Level"); });
+    AdManager& made = AdManager::Instance();
+    EXPECT_EQ(made.Node().Name(), "AdManager");
+    EXPECT_TRUE(made.Node().SurvivesLoad());
+    Ref<AdManager> kept(made);
+    ASSERT_TRUE(GetEngine().Scenes().LoadScene("Game"));
+    ASSERT_TRUE(GetEngine().Scenes().LoadScene("Game"));
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(&AdManager::Instance(), kept.Get());
+    EXPECT_EQ(GetScene().FindComponents<AdManager>().size(), 1u);
+    EXPECT_EQ(MissingLogs(), 0) << "made on first use by design, not missing";
+}
+
+TEST_F(SingletonTest, FindNeverMakesOne) {
+    std::size_t roots = GetScene().Roots().size();
+    EXPECT_EQ(UIViewEnd::Instance(), nullptr) << "a view comes with its scene or not at all";
+    EXPECT_EQ(LevelManager::Find(), nullptr);
+    EXPECT_EQ(GetScene().Roots().size(), roots);
+    EXPECT_EQ(MissingLogs(), 0);
+
+    SceneNode& hidden = GetScene().CreateNode("Hidden");
+    LevelManager& inactive = hidden.AddComponent<LevelManager>();
+    hidden.SetActive(false);
+    EXPECT_EQ(LevelManager::Find(), nullptr);
+    EXPECT_EQ(LevelManager::Find(true), &inactive);
 }
 
 } // namespace

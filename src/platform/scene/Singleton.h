@@ -9,25 +9,45 @@
 
 namespace clawline {
 
-/// A scene component with one instance reachable from anywhere: the one in the loaded scene, or
-/// a new one made on first use. It never marks itself to survive scene loads; a type that must
-/// survive does so itself.
-template <typename T> class Singleton : public Component {
+/// How long a singleton lasts, and so where its instance comes from.
+enum class SingletonLifetime {
+    /// Part of the loaded scene: the scene's own is used, else one is made there; a scene load
+    /// takes it away with everything else.
+    Scene,
+    /// Made on first use on a node of its own that survives scene loads; it lasts to the end of
+    /// the app.
+    SurvivesLoads,
+};
+
+/// A scene component with one instance reachable from anywhere. A scene singleton never marks
+/// itself to survive scene loads; a type that must survive says so with its lifetime.
+template <typename T, SingletonLifetime Lifetime = SingletonLifetime::Scene>
+class Singleton : public Component {
 public:
-    /// The cached instance; when it is gone, the first active T in the scene, else a new T on a
-    /// node named after the type.
+    /// The instance, made when there is none. A scene singleton takes the first active T in the
+    /// loaded scene, else makes one on a node named after the type and logs it as missing; a
+    /// surviving one is made on a node named after the type and marked to survive loads.
     static T& Instance() {
         if (T* cached = _instance.Get()) return *cached;
-        Scene& scene = Engine::Current().GetScene();
-        if (T* found = scene.FindComponent<T>()) {
-            _instance = found;
-            return *found;
-        }
-        SceneNode& node = scene.CreateNode(clawline::TypeName<T>());
+        if constexpr (Lifetime == SingletonLifetime::Scene)
+            if (T* found = Find()) return *found;
+        SceneNode& node = Engine::Current().GetScene().CreateNode(clawline::TypeName<T>());
+        if constexpr (Lifetime == SingletonLifetime::SurvivesLoads) node.MarkSurviveLoad();
         T& made = node.template AddComponent<T>();
         _instance = &made;
-        Log::Info("[Singleton] Missing Instance. Adding " + clawline::TypeName<T>());
+        if constexpr (Lifetime == SingletonLifetime::Scene)
+            Log::Info("[Singleton] Missing Instance. Adding " + clawline::TypeName<T>());
         return made;
+    }
+
+    /// The instance without ever making one: the cached one, else the first T in the loaded
+    /// scene (inactive ones too with includeInactive), which is cached; null when there is none.
+    static T* Find(bool includeInactive = false) {
+        if (T* cached = _instance.Get()) return cached;
+        if (!Engine::HasCurrent()) return nullptr;
+        T* found = Engine::Current().GetScene().template FindComponent<T>(includeInactive);
+        _instance = found;
+        return found;
     }
 
     /// True when an instance is cached and alive, without finding or making one.
@@ -35,6 +55,9 @@ public:
 
 protected:
     Singleton() = default;
+
+    /// Makes this component the instance, in place of any cached one.
+    void BecomeInstance() { _instance = static_cast<T*>(this); }
 
 private:
     static inline Ref<T> _instance;
