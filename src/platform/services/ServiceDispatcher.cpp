@@ -1,31 +1,16 @@
 #include "platform/services/ServiceDispatcher.h"
 
-#include "platform/engine/Engine.h"
-#include "platform/scene/Ref.h"
+#include "platform/time/Time.h"
 
 namespace clawline {
 
-namespace {
-Ref<ServiceDispatcher> g_dispatcher;
-} // namespace
-
-ServiceDispatcher& ServiceDispatcher::Get() {
-    if (ServiceDispatcher* d = g_dispatcher.Get()) return *d;
-    SceneNode& node = Engine::Current().GetScene().CreateNode("ServiceDispatcher");
-    node.MarkSurviveLoad();
-    ServiceDispatcher& d = node.AddComponent<ServiceDispatcher>();
-    g_dispatcher = Ref<ServiceDispatcher>(d);
-    return d;
-}
-
 void ServiceDispatcher::Post(float delaySeconds, std::function<void()> callback) {
-    ServiceDispatcher& d = Get();
+    ServiceDispatcher& d = Instance();
     d._items.push_back(Item{Time::RealTimeSinceStart() + delaySeconds, std::move(callback)});
 }
 
 std::size_t ServiceDispatcher::Pending() {
-    ServiceDispatcher* d = g_dispatcher.Get();
-    return d ? d->_items.size() : 0;
+    return HasInstance() ? Instance()._items.size() : 0;
 }
 
 void ServiceDispatcher::OnFrame() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/scene/Component.h"
+#include "platform/scene/Singleton.h"
 
 #include <functional>
 #include <vector>
@@ -10,7 +10,8 @@ namespace clawline {
 /// Delivers the callbacks of the desktop services on the main thread, a given real time after
 /// they were posted, the way a phone SDK calls back on a later frame. It lives on its own node
 /// that survives scene loads, made on first use.
-class ServiceDispatcher final : public Component {
+class ServiceDispatcher final
+    : public Singleton<ServiceDispatcher, SingletonLifetime::SurvivesLoads> {
 public:
     /// Runs `callback` once `delaySeconds` of real time have passed (at the earliest next frame).
     static void Post(float delaySeconds, std::function<void()> callback);
@@ -21,8 +22,6 @@ protected:
     void OnFrame() override;
 
 private:
-    static ServiceDispatcher& Get();
-
     struct Item {
         double Due;
         std::function<void()> Callback;
