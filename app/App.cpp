@@ -96,8 +96,8 @@ void App::LoadFirstScene(Engine& engine) {
     if (_options.Skin) {
         // After the game scene is built and before the claw's first frame puts the skin on.
         engine.Scenes().SceneLoaded.Add([skin = *_options.Skin](const std::string& name, int) {
-            if (name == GameSceneBuilder::SCENE_NAME && PersistentData::PlayerData)
-                PersistentData::PlayerData->CurrentSkin = static_cast<SkinType>(skin);
+            if (name == GameSceneBuilder::SCENE_NAME && PersistentData::IsLoaded())
+                PersistentData::PlayerData().CurrentSkin = static_cast<SkinType>(skin);
         });
     }
     // The game: the loading scene is build index 0 and loads the game scene after it.

@@ -133,9 +133,9 @@ void ConnectGameState(AutomationContext& context) {
     });
     context.SetPlayerRecord([]() -> nlohmann::ordered_json {
         // The record as the file holds it; the live record before the first save.
-        if (!PersistentData::PlayerData) return nullptr;
+        if (!PersistentData::IsLoaded()) return nullptr;
         std::string text = AtomicFile::Read(PersistentData::FilePath())
-                               .value_or(PersistentData::ToJsonText(*PersistentData::PlayerData));
+                               .value_or(PersistentData::ToJsonText(PersistentData::PlayerData()));
         auto json = nlohmann::ordered_json::parse(text, nullptr, false);
         return json.is_discarded() ? nlohmann::ordered_json(nullptr) : json;
     });
@@ -172,9 +172,9 @@ void ConnectGameHash(StateHash& hash) {
         }
     });
     hash.AddJsonProvider("player", []() -> nlohmann::ordered_json {
-        if (!PersistentData::PlayerData) return nullptr;
+        if (!PersistentData::IsLoaded()) return nullptr;
         return nlohmann::ordered_json::parse(
-            PersistentData::ToJsonText(*PersistentData::PlayerData), nullptr, false);
+            PersistentData::ToJsonText(PersistentData::PlayerData()), nullptr, false);
     });
 }
 

@@ -52,7 +52,7 @@ void ReportSpread(benchmark::State& state, std::vector<double>& micros) {
 void BM_PersistentDataSave(benchmark::State& state) {
     BenchFolder folder;
     PersistentData::Load();
-    PlayerData& d = *PersistentData::PlayerData;
+    PlayerData& d = PersistentData::PlayerData();
     d.UnlockedSkins = {SkinType::Default, SkinType::Magnet, SkinType::Hand, SkinType::Plunger};
     d.LastLogin = "2024-05-01 10:11:12";
     d.InstallTime = "2024-04-01 09:00:00";

@@ -37,14 +37,14 @@ void GameInit::OnCreate() {
 
 void GameInit::OnFirstFrame() {
     if (_duplicate) return;
-    PlayerData& data = *PersistentData::PlayerData;
+    PlayerData& data = PersistentData::PlayerData();
     data.LaunchCount += 1;
     if (data.LaunchCount == 1) OnFirstLaunch();
     PersistentData::Save();
 }
 
 void GameInit::OnFirstLaunch() {
-    PersistentData::PlayerData->TotalLevel += 1;
+    PersistentData::PlayerData().TotalLevel += 1;
 }
 
 } // namespace clawline

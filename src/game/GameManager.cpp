@@ -32,19 +32,8 @@
 
 namespace clawline {
 
-namespace {
-
-PlayerData& Record() {
-    // The game scene always runs after start-up has loaded the record; a scene built on its own
-    // (tests, tools) gets one here instead of reading an absent record.
-    PersistentData::Load();
-    return *PersistentData::PlayerData;
-}
-
-} // namespace
-
 void GameManager::OnCreate() {
-    PlayerData& data = Record();
+    PlayerData& data = PersistentData::PlayerData();
     std::vector<WorldData>& worlds = LevelManager::Instance().Worlds;
     if (worlds.empty()) {
         Log::Error("[GameManager] The level catalogue is empty; there is nothing to play");
@@ -101,7 +90,7 @@ LevelData* GameManager::LevelAt(int index) const {
 }
 
 void GameManager::SetupLevel(bool snapPlayer) {
-    PlayerData& data = Record();
+    PlayerData& data = PersistentData::PlayerData();
     if (PlayerController* player = Player.Get()) player->InTransition = false;
     EnemiesActivated = false;
     if (data.CurrentLevel >= LevelCount()) {
@@ -139,7 +128,7 @@ void GameManager::ActivateEnemies() {
 
 void GameManager::StartLevel(bool showButtons, bool activate) {
     SetupLevel(false);
-    PlayerData& data = Record();
+    PlayerData& data = PersistentData::PlayerData();
     if (data.CurrentLevel > 0 && showButtons)
         if (UIViewMenu* menu = UIViewMenu::Instance()) menu->ToggleMenuButtons(true);
     if (activate) ActivatePlayer();
@@ -152,13 +141,13 @@ void GameManager::ActivatePlayer() {
         player->StartedExit = false;
         player->PlayerState = PlayerState::Aiming;
     }
-    const PlayerData& data = Record();
+    const PlayerData& data = PersistentData::PlayerData();
     Analytics::LogLevel(Analytics::LevelState::Start, data.TotalLevel, data.LevelAttempt);
     CurrentState = LevelState::Started;
 }
 
 void GameManager::EndLevel() {
-    PlayerData& data = Record();
+    PlayerData& data = PersistentData::PlayerData();
     Analytics::LogLevel(Analytics::LevelState::Complete, data.TotalLevel, data.LevelAttempt);
     if (PlayerController* player = Player.Get()) data.CurrentHealth = player->Health;
     data.TotalLevel += 1;
@@ -175,7 +164,7 @@ void GameManager::EndLevel() {
 }
 
 void GameManager::CompleteStage() {
-    PlayerData& data = Record();
+    PlayerData& data = PersistentData::PlayerData();
     RetryUsed = false;
     CurrentState = LevelState::Win;
     data.CurrentHealth = PlayerData::MAX_HEALTH;
@@ -196,7 +185,7 @@ void GameManager::CompleteStage() {
 void GameManager::EndStage() {
     if (CurrentState != LevelState::Started) return;
     CompleteStage();
-    Record().CurrentLevel = 0;
+    PersistentData::PlayerData().CurrentLevel = 0;
     PersistentData::Save();
     GameStateMgr::Instance().SetState(GameStateMgr::EndState);
 }
@@ -221,7 +210,7 @@ TimedRoutine GameManager::StartNextLevelDelay() {
 
 void GameManager::PlayerLose() {
     if (CurrentState != LevelState::Started) return;
-    PlayerData& data = Record();
+    PlayerData& data = PersistentData::PlayerData();
     data.LevelAttempt += 1;
     PersistentData::Save();
     Analytics::LogLevel(Analytics::LevelState::Fail, data.TotalLevel, data.LevelAttempt);
@@ -230,7 +219,7 @@ void GameManager::PlayerLose() {
 }
 
 void GameManager::ResetLevelProgress() {
-    PlayerData& data = Record();
+    PlayerData& data = PersistentData::PlayerData();
     RetryUsed = false;
     data.CurrentHealth = PlayerData::MAX_HEALTH;
     data.TotalLevel = std::clamp(data.TotalLevel - data.CurrentLevel, 0, data.TotalLevel);
@@ -240,7 +229,7 @@ void GameManager::ResetLevelProgress() {
 
 void GameManager::ResetLevel() {
     AdManager::Instance().ShowInterstitial("ResetLevel", nullptr, nullptr);
-    PlayerData& data = Record();
+    PlayerData& data = PersistentData::PlayerData();
     // The end-of-level view may have shown and cleared the count meanwhile; never below 0.
     data.CurrentKills = std::max(0, data.CurrentKills - Kills);
     PersistentData::Save();
@@ -266,7 +255,7 @@ void GameManager::OnLevelSkipClaimed() {
 }
 
 void GameManager::EndSkipLevel() {
-    PlayerData& data = Record();
+    PlayerData& data = PersistentData::PlayerData();
     Analytics::LogLevel(Analytics::LevelState::Skip, data.TotalLevel, data.LevelAttempt);
     if (PlayerController* player = Player.Get()) data.CurrentHealth = player->Health;
     data.TotalLevel += 1;
@@ -281,7 +270,7 @@ void GameManager::EndSkipLevel() {
 
 void GameManager::EnemyDeath(EnemyController& enemy) {
     Kills += 1;
-    Record().CurrentKills += 1;
+    PersistentData::PlayerData().CurrentKills += 1;
     if (enemy.IsBoss) StartRoutine(EnemyDeathCamAnimation(Ref<EnemyController>(&enemy)));
 }
 
@@ -336,7 +325,7 @@ TimedRoutine GameManager::ShowBoss() {
     co_await Wait::Seconds(1.25f);
 
     ShowingBoss = false;
-    if (Record().TotalLevel == 4) InAppReview::Request();
+    if (PersistentData::PlayerData().TotalLevel == 4) InAppReview::Request();
     if (SceneNode* r = rig.Get())
         if (PlayerController* player = Player.Get()) r->SetParent(&player->Node(), true);
     if (stage)
@@ -346,17 +335,18 @@ TimedRoutine GameManager::ShowBoss() {
 
 bool GameManager::IsExit(const SceneNode& exit) const {
     LevelData* level =
-        LevelAt(PersistentData::PlayerData ? PersistentData::PlayerData->CurrentLevel : -1);
+        LevelAt(PersistentData::IsLoaded() ? PersistentData::PlayerData().CurrentLevel : -1);
     SceneNode* levelExit = level ? level->Exit.Get() : nullptr;
     return levelExit && exit.Parent() == levelExit;
 }
 
 void GameManager::EnableNextLevel() {
-    if (LevelData* next = LevelAt(Record().CurrentLevel + 1)) next->ToggleEnemiesActive(true);
+    if (LevelData* next = LevelAt(PersistentData::PlayerData().CurrentLevel + 1))
+        next->ToggleEnemiesActive(true);
 }
 
 void GameManager::DisableAllButCurrentLevel() {
-    int current = Record().CurrentLevel;
+    int current = PersistentData::PlayerData().CurrentLevel;
     for (int i = 0; i < LevelCount(); ++i)
         if (i != current)
             if (LevelData* level = LevelAt(i)) level->ToggleEnemiesActive(false);

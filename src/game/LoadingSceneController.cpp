@@ -14,8 +14,8 @@ void LoadingSceneController::OnFirstFrame() {
 
 bool LoadingSceneController::ShouldWaitForAd() const {
     return !AdLoaded && Time::TimeSinceStart() < AD_LOAD_WAIT_TIME &&
-           ConfigManager::Configs.appOpenAds == 1 && PersistentData::PlayerData &&
-           PersistentData::PlayerData->LaunchCount > 1;
+           ConfigManager::Configs.appOpenAds == 1 && PersistentData::IsLoaded() &&
+           PersistentData::PlayerData().LaunchCount > 1;
 }
 
 TimedRoutine LoadingSceneController::StartLoadingScene() {

@@ -58,13 +58,6 @@ constexpr float EXIT_FLIGHT_SHARE = 0.35f;
 /// The slight upward lob of every throw.
 constexpr float THROW_LOB = 0.25f;
 
-PlayerData& Record() {
-    // The game scene runs after start-up has loaded the record; a scene built on its own
-    // (tests, tools) reads it here instead of an absent one.
-    if (!PersistentData::PlayerData) PersistentData::Load();
-    return *PersistentData::PlayerData;
-}
-
 Camera* ViewCamera() {
     if (Camera* camera = CameraController::Instance().Camera.Get()) return camera;
     return Camera::Main();
@@ -79,7 +72,7 @@ bool StaysLevelUnderLoad(SkinType skin) {
 } // namespace
 
 SkinType PlayerController::WornSkin() const {
-    return Record().CurrentSkin;
+    return PersistentData::PlayerData().CurrentSkin;
 }
 
 SceneNode* PlayerController::ClawNode() const {
@@ -94,7 +87,8 @@ float PlayerController::ClampAngle(float angle, float from, float to) {
 }
 
 void PlayerController::SetLaunchSpeed(bool super) {
-    float value = MIN_LAUNCH_SPEED + 10.0f * static_cast<float>(Record().LaunchPower);
+    float value =
+        MIN_LAUNCH_SPEED + 10.0f * static_cast<float>(PersistentData::PlayerData().LaunchPower);
     if (super) value *= 2.0f;
     LaunchSpeed = Mathf::Clamp(value, MIN_LAUNCH_SPEED, MAX_LAUNCH_SPEED);
 }
@@ -106,7 +100,7 @@ void PlayerController::ActivateSuperLaunch() {
 }
 
 void PlayerController::OnFirstFrame() {
-    Health = Record().CurrentHealth;
+    Health = PersistentData::PlayerData().CurrentHealth;
     if (ClawController* claw = Claw.Get()) {
         ClawStartPos = claw->Node().LocalPosition();
         claw->Setup(*this);
@@ -317,7 +311,7 @@ void PlayerController::Pulling(float dt) {
 }
 
 void PlayerController::Exit(float dt) {
-    PlayerData& data = Record();
+    PlayerData& data = PersistentData::PlayerData();
     GameManager& manager = GameManager::Instance();
     StageData* stage = manager.CurrentStage.Get();
     LevelData* next = stage ? stage->Level(data.CurrentLevel + 1) : nullptr;
@@ -547,7 +541,7 @@ void PlayerController::SetClosing(bool closing) {
 }
 
 ClawSkins::Wearer PlayerController::Wearer() {
-    return {SkinParent, ChainRenderer, Colors, Skin, Animator, Record()};
+    return {SkinParent, ChainRenderer, Colors, Skin, Animator, PersistentData::PlayerData()};
 }
 
 void PlayerController::SetSkin() {

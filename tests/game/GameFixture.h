@@ -24,7 +24,7 @@ protected:
         RestartEngine();
         PersistentData::ResetForTesting();
     }
-    PlayerData& Record() { return *PersistentData::PlayerData; }
+    PlayerData& Record() { return PersistentData::PlayerData(); }
 };
 
 } // namespace clawline::test

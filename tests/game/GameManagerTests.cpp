@@ -87,7 +87,7 @@ protected:
         PersistentData::ResetForTesting();
         PersistentData::Load();
         PlayerData saved = Record();
-        *PersistentData::PlayerData = live;
+        PersistentData::PlayerData() = live;
         return saved;
     }
     bool EnemiesShown(int level) {

@@ -45,7 +45,7 @@ using PersistentDataTest = GameFixture;
 TEST_F(PersistentDataTest, FirstStartWritesTheDefaultRecordInFieldOrder) {
     ASSERT_FALSE(std::filesystem::exists(SavePath()));
     PersistentData::Load();
-    ASSERT_TRUE(PersistentData::PlayerData.has_value());
+    ASSERT_TRUE(PersistentData::IsLoaded());
     EXPECT_EQ(ReadSave(), DEFAULT_RECORD);
     EXPECT_EQ(Record().CurrentHealth, 3);
     EXPECT_TRUE(Record().Vibrate);
@@ -61,6 +61,17 @@ TEST_F(PersistentDataTest, SecondLoadNeitherReadsNorWrites) {
     EXPECT_EQ(Record().Currency, 40);
     EXPECT_EQ(ReadSave(), "not json at all");
     EXPECT_EQ(Errors(), 0);
+}
+
+// A scene built on its own (tests, tools) reads the record before any start-up has loaded it.
+TEST_F(PersistentDataTest, TheFirstReadOfTheRecordLoadsItOnce) {
+    WriteSave(R"({"Currency":25})");
+    EXPECT_FALSE(PersistentData::IsLoaded());
+    EXPECT_EQ(PersistentData::PlayerData().Currency, 25);
+    EXPECT_TRUE(PersistentData::IsLoaded());
+    PersistentData::PlayerData().Currency = 30;
+    WriteSave(R"({"Currency":99})");
+    EXPECT_EQ(PersistentData::PlayerData().Currency, 30) << "read in place, never again";
 }
 
 TEST_F(PersistentDataTest, EveryFieldSurvivesANewProcess) {
@@ -279,7 +290,7 @@ TEST_P(DamagedSaveTest, LoadsASoundRecordAndSaysWhatWasWrong) {
     const DamagedSave& c = GetParam();
     WriteSave(c.Text);
     PersistentData::Load();
-    ASSERT_TRUE(PersistentData::PlayerData.has_value());
+    ASSERT_TRUE(PersistentData::IsLoaded());
     if (c.Unreadable) {
         EXPECT_TRUE(LoggedReadFailure(SavePath()));
         EXPECT_EQ(Errors(), 2) << "the path line and the reason line";

@@ -214,7 +214,7 @@ PlayerData ClawFixture::Saved() {
     PersistentData::ResetForTesting();
     PersistentData::Load();
     PlayerData saved = Record();
-    *PersistentData::PlayerData = live;
+    PersistentData::PlayerData() = live;
     return saved;
 }
 

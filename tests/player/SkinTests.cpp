@@ -47,7 +47,7 @@ protected:
         Colors.assign(ClawSkins::COLORS.begin(), ClawSkins::COLORS.end());
     }
 
-    PlayerData& Record() { return *PersistentData::PlayerData; }
+    PlayerData& Record() { return PersistentData::PlayerData(); }
     ClawSkins::Wearer Wearer() {
         return {_skinParent, _chainLine, Colors, Skin, Animator, Record()};
     }
@@ -255,8 +255,8 @@ class WornSkinTest : public ClawFixture {
 protected:
     void LoadWearing(SkinType skin, int color) {
         PersistentData::Load();
-        PersistentData::PlayerData->CurrentSkin = skin;
-        PersistentData::PlayerData->CurrentColor = color;
+        PersistentData::PlayerData().CurrentSkin = skin;
+        PersistentData::PlayerData().CurrentColor = color;
         PersistentData::Save();
         Load({PlainLevel(), PlainLevel()});
     }

@@ -6,8 +6,8 @@
 namespace clawline {
 
 void LoopDisable::OnFirstFrame() {
-    if (LevelToDisable <= 0 || !PersistentData::PlayerData) return;
-    if (PersistentData::PlayerData->TotalLevel >= LevelToDisable) Node().SetActive(false);
+    if (LevelToDisable <= 0 || !PersistentData::IsLoaded()) return;
+    if (PersistentData::PlayerData().TotalLevel >= LevelToDisable) Node().SetActive(false);
 }
 
 } // namespace clawline

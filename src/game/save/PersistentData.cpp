@@ -15,7 +15,7 @@
 
 namespace clawline {
 
-std::optional<clawline::PlayerData> PersistentData::PlayerData;
+std::optional<clawline::PlayerData> PersistentData::_record;
 
 namespace {
 
@@ -235,16 +235,21 @@ const std::string& PersistentData::FilePath() {
 }
 
 void PersistentData::ResetForTesting() {
-    PlayerData.reset();
+    _record.reset();
     CachedPath().reset();
 }
 
+clawline::PlayerData& PersistentData::PlayerData() {
+    Load();
+    return *_record;
+}
+
 void PersistentData::Load() {
-    if (PlayerData) return;
+    if (_record) return;
     std::error_code ec;
     if (std::filesystem::exists(FilePath(), ec)) LoadJson();
-    if (!PlayerData) {
-        PlayerData.emplace();
+    if (!_record) {
+        _record.emplace();
         Save();
     }
 }
@@ -253,7 +258,7 @@ void PersistentData::LoadJson() {
     try {
         std::optional<std::string> text = AtomicFile::Read(FilePath());
         if (!text) throw std::runtime_error("the file cannot be read");
-        PlayerData = ParseRecord(*text);
+        _record = ParseRecord(*text);
     } catch (const std::exception& e) {
         Log::Error("Failed to read JSON at filePath: " + FilePath());
         Log::Error(e.what());
@@ -290,8 +295,8 @@ std::string PersistentData::ToJsonText(const clawline::PlayerData& data) {
 
 void PersistentData::Save() {
     try {
-        if (!PlayerData) throw std::runtime_error("no player record has been loaded");
-        std::string text = ToJsonText(*PlayerData);
+        if (!_record) throw std::runtime_error("no player record has been loaded");
+        std::string text = ToJsonText(*_record);
         std::string error;
         if (!AtomicFile::Write(FilePath(), text, &error)) throw std::runtime_error(error);
     } catch (const std::exception& e) {

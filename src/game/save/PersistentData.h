@@ -25,8 +25,11 @@ public:
 
     PersistentData() = delete;
 
-    /// The live record; empty until Load has run.
-    static std::optional<clawline::PlayerData> PlayerData;
+    /// The live record, read and changed in place. Loads it on first use (see Load), so a scene
+    /// built on its own (tests, tools) never meets an absent record.
+    static clawline::PlayerData& PlayerData();
+    /// A live record exists; for the few readers that must not make one.
+    static bool IsLoaded() { return _record.has_value(); }
 
     /// Makes sure a live record exists: reads the file, or makes and saves a fresh record.
     /// A second call does nothing.
@@ -45,6 +48,8 @@ public:
 
 private:
     static void LoadJson();
+
+    static std::optional<clawline::PlayerData> _record;
 };
 
 } // namespace clawline

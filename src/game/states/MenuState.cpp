@@ -16,7 +16,7 @@ TimedRoutine MenuState::EnterState() {
     UIViewGame::Close();
     GameManager& manager = GameManager::Instance();
     manager.SetupLevel(true);
-    if (PersistentData::PlayerData->CurrentLevel == 0) {
+    if (PersistentData::PlayerData().CurrentLevel == 0) {
         UIViewMenu::Close();
         co_await manager.ShowBoss();
     } else {
@@ -33,7 +33,7 @@ void MenuState::Update() {
     if (!Input::GetPointer() || UIController::IsPointerOverUIObject()) return;
     EffectMgr::HapticVibrate(VibrateType::Medium);
     GameManager::Instance().ActivateEnemies();
-    if (PersistentData::PlayerData->TotalLevel <= 1)
+    if (PersistentData::PlayerData().TotalLevel <= 1)
         if (UIViewGame* game = UIViewGame::Instance())
             if (TutorialController* tutorial = game->Tutorial.Get()) tutorial->ShowTutorial();
     GameStateMgr::Instance().SetState(GameStateMgr::GameState);
