@@ -1,6 +1,7 @@
 #include "App.h"
 
 #include "AutomationWiring.h"
+#include "ServiceWiring.h"
 #include "game/Assets.h"
 #include "game/LocalizationInitializer.h"
 #include "game/levels/ValidateLevels.h"
@@ -67,6 +68,7 @@ App::~App() = default;
 
 int App::Run() {
     Log::SetVerbose(_options.Verbose);
+    InstallDesktopServices();
     if (!_options.DataDir.empty()) Storage::SetOverride(_options.DataDir);
     if (!_options.AssetsDir.empty()) Assets::SetOverride(_options.AssetsDir);
     if (!_options.Language.empty()) LocalizationInitializer::LanguageOverride = _options.Language;

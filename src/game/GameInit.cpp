@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Services.h"
+#include "platform/services/SocialSdk.h"
 #include "platform/time/Time.h"
 
 namespace clawline {
@@ -22,13 +23,13 @@ void GameInit::OnCreate() {
     PersistentData::Load();
     if (auto* localization = GetComponent<LocalizationInitializer>()) localization->Init();
 
-    SocialSdk& social = Services::Social();
+    SocialSdk& social = Services::Get<SocialSdk>();
     if (social.IsInitialized()) {
         social.ActivateApp();
     } else {
         social.Init([](bool success) {
             if (success)
-                Services::Social().ActivateApp();
+                Services::Get<SocialSdk>().ActivateApp();
             else
                 Log::Error("Failed to initialize the social SDK");
         });

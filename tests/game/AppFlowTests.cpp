@@ -4,7 +4,6 @@
 #include "game/scenes/LoadingSceneBuilder.h"
 #include "game/states/GameStateMgr.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/services/Services.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIScreen.h"
 #include "ui/UIViewEnd.h"
@@ -22,7 +21,6 @@ namespace {
 class AppFlowTest : public test::GameFixture {
 protected:
     AppFlowTest() : _physics(GetEngine()) {
-        Services::Reset();
         GameManager::RetryUsed = false;
         UIScreen::SetSize(1080, 1920);
         SceneManager& scenes = GetEngine().Scenes();
@@ -31,10 +29,7 @@ protected:
                         [](Scene& scene) { GameSceneBuilder::Build(scene); });
         scenes.LoadScene(0);
     }
-    ~AppFlowTest() override {
-        GameManager::RetryUsed = false;
-        Services::Reset();
-    }
+    ~AppFlowTest() override { GameManager::RetryUsed = false; }
 
     GameStateMgr* States() { return GetScene().FindComponent<GameStateMgr>(); }
     bool In(State& state) {

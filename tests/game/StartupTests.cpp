@@ -18,14 +18,11 @@ class GameSceneMarker final : public Component {};
 class StartupTest : public test::GameFixture {
 protected:
     StartupTest() { Launch(); }
-    ~StartupTest() override {
-        ConfigManager::Configs = {};
-        Services::Reset();
-    }
+    ~StartupTest() override { ConfigManager::Configs = {}; }
 
     /// A process start: the loading scene (index 0) and a stand-in game scene (index 1).
     void Launch() {
-        Services::Reset();
+        Services::InstallNullBackEnds();
         SceneManager& scenes = GetEngine().Scenes();
         scenes.Register(LoadingSceneBuilder::SCENE_NAME, LoadingSceneBuilder::Build);
         scenes.Register("Game",

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/services/Services.h"
 #include "platform/storage/Preferences.h"
 #include "platform/storage/Storage.h"
 
@@ -32,11 +33,14 @@ EngineFixture::EngineFixture() : _folder(std::make_unique<TempFolder>()) {
     Random::SetSeed(1234);
     Storage::SetOverride(_folder->Path());
     Preferences::Reload();
+    Services::InstallNullBackEnds();
     _engine = std::make_unique<Engine>();
 }
 
 EngineFixture::~EngineFixture() {
     _engine.reset();
+    // What this test's components subscribed to or asked for stays with this test.
+    Services::InstallNullBackEnds();
     Preferences::Reload();
     Storage::SetOverride({});
 }

@@ -19,7 +19,8 @@ private:
     std::filesystem::path _path;
 };
 
-/// Every test gets its own engine, an empty console, a fixed seed and a fresh storage folder.
+/// Every test gets its own engine, an empty console, a fixed seed, a fresh storage folder and
+/// fresh recording null back ends for the outside services.
 class EngineFixture : public ::testing::Test {
 protected:
     EngineFixture();
@@ -33,7 +34,8 @@ protected:
     void PointerMove(float x, float y);
     void PointerUp(float x, float y);
     const std::filesystem::path& DataFolder() const { return _folder->Path(); }
-    /// Restart as a new process would: a new engine over the same storage folder.
+    /// Restart as a new process would: a new engine over the same storage folder. The service
+    /// recorders stay, so a test can read what both runs asked.
     void RestartEngine();
 
 private:

@@ -9,7 +9,7 @@ void DesktopSocialSdk::Init(std::function<void(bool success)> onComplete) {
     if (_initializing) return;
     _initializing = true;
     Log::Info("[Social] initialising");
-    ServiceDispatcher::Post(InitDelay, [this, onComplete = std::move(onComplete)] {
+    ServiceDispatcher::Post(InitDelay, _lifetime, [this, onComplete = std::move(onComplete)] {
         _initializing = false;
         _initialized = !FailInit;
         Log::Info(_initialized ? "[Social] initialised" : "[Social] initialisation failed");

@@ -2,6 +2,8 @@
 
 #include "platform/services/SocialSdk.h"
 
+#include <memory>
+
 namespace clawline {
 
 /// Stands in for the social SDK on the desktop: initialises after a short delay (or fails, when
@@ -21,6 +23,8 @@ private:
     bool _initialized = false;
     bool _initializing = false;
     int _activations = 0;
+    /// Answers on their way check it, so they never reach a destroyed SDK.
+    std::shared_ptr<int> _lifetime = std::make_shared<int>();
 };
 
 } // namespace clawline

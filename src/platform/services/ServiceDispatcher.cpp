@@ -9,6 +9,13 @@ void ServiceDispatcher::Post(float delaySeconds, std::function<void()> callback)
     d._items.push_back(Item{Time::RealTimeSinceStart() + delaySeconds, std::move(callback)});
 }
 
+void ServiceDispatcher::Post(float delaySeconds, std::weak_ptr<const void> owner,
+                             std::function<void()> callback) {
+    Post(delaySeconds, [owner = std::move(owner), callback = std::move(callback)] {
+        if (!owner.expired()) callback();
+    });
+}
+
 std::size_t ServiceDispatcher::Pending() {
     return HasInstance() ? Instance()._items.size() : 0;
 }

@@ -3,6 +3,7 @@
 #include "platform/scene/Singleton.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace clawline {
@@ -15,6 +16,10 @@ class ServiceDispatcher final
 public:
     /// Runs `callback` once `delaySeconds` of real time have passed (at the earliest next frame).
     static void Post(float delaySeconds, std::function<void()> callback);
+    /// As Post, but dropped when owner is gone by then: a back end destroyed or replaced while
+    /// its answer is on the way must not be called back.
+    static void Post(float delaySeconds, std::weak_ptr<const void> owner,
+                     std::function<void()> callback);
     /// Callbacks still waiting.
     static std::size_t Pending();
 

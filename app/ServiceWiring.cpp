@@ -1,0 +1,28 @@
+#include "ServiceWiring.h"
+
+#include "platform/services/DesktopAdNetwork.h"
+#include "platform/services/DesktopAnalyticsService.h"
+#include "platform/services/DesktopAttributionService.h"
+#include "platform/services/DesktopHaptics.h"
+#include "platform/services/DesktopRemoteVariables.h"
+#include "platform/services/DesktopSocialSdk.h"
+#include "platform/services/DesktopStoreReview.h"
+#include "platform/services/DesktopSystemShell.h"
+#include "platform/services/DesktopTavrinGDPR.h"
+#include "platform/services/Services.h"
+
+namespace clawline {
+
+void InstallDesktopServices() {
+    Services::Install<AdNetwork>(std::make_unique<DesktopAdNetwork>());
+    Services::Install<AnalyticsService>(std::make_unique<DesktopAnalyticsService>());
+    Services::Install<AttributionService>(std::make_unique<DesktopAttributionService>());
+    Services::Install<Haptics>(std::make_unique<DesktopHaptics>());
+    Services::Install<RemoteVariables>(std::make_unique<DesktopRemoteVariables>());
+    Services::Install<SocialSdk>(std::make_unique<DesktopSocialSdk>());
+    Services::Install<StoreReview>(std::make_unique<DesktopStoreReview>());
+    Services::Install<SystemShell>(std::make_unique<DesktopSystemShell>());
+    Services::Install<TavrinGDPR>(std::make_unique<DesktopTavrinGDPR>());
+}
+
+} // namespace clawline
