@@ -4,11 +4,13 @@
 
 namespace clawline {
 
-// Stand-in until haptics land: feedback is dropped.
+/// Haptic feedback through the device's haptics, only while the player has vibration switched on.
 class EffectMgr final {
 public:
-    static void HapticVibrate(VibrateType /*type*/) {}
-    static void Vibrate() {}
+    /// The haptics preset of the strength.
+    static void HapticVibrate(VibrateType type);
+    /// The device's plain vibration.
+    static void Vibrate();
 };
 
 } // namespace clawline

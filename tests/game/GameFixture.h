@@ -1,6 +1,8 @@
 #pragma once
 
 #include "game/save/PersistentData.h"
+#include "services/Analytics.h"
+#include "services/CrashReports.h"
 #include "support/EngineFixture.h"
 
 #include <filesystem>
@@ -8,10 +10,15 @@
 
 namespace clawline::test {
 
-/// An engine over a fresh storage folder with no player record loaded, as at app start.
+/// An engine over a fresh storage folder with no player record loaded, as at app start, and
+/// nothing reported yet.
 class GameFixture : public EngineFixture {
 protected:
-    GameFixture() { PersistentData::ResetForTesting(); }
+    GameFixture() {
+        PersistentData::ResetForTesting();
+        Analytics::Reports().Clear();
+        CrashReports::Clear();
+    }
     ~GameFixture() override { PersistentData::ResetForTesting(); }
 
     std::filesystem::path SavePath() const {
