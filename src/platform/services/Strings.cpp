@@ -65,18 +65,38 @@ std::string Unescape(std::string_view cell) {
     return out;
 }
 
+/// Well-formed UTF-8 only: each code point in its shortest form, none a surrogate (those belong
+/// to UTF-16) and none past U+10FFFF. Looser checks let through byte strings that decoders
+/// downstream read differently, or refuse.
 bool ValidUtf8(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
         auto c = static_cast<unsigned char>(s[i]);
-        std::size_t length = c < 0x80             ? 1
-                             : (c & 0xE0) == 0xC0 ? 2
-                             : (c & 0xF0) == 0xE0 ? 3
-                             : (c & 0xF8) == 0xF0 ? 4
-                                                  : 0;
-        if (length == 0 || i + length > s.size()) return false;
-        for (std::size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t length;
+        char32_t codePoint;
+        char32_t smallest;
+        if ((c & 0xE0) == 0xC0) {
+            length = 2, codePoint = c & 0x1F, smallest = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            length = 3, codePoint = c & 0x0F, smallest = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            length = 4, codePoint = c & 0x07, smallest = 0x10000;
+        } else {
+            return false;
+        }
+        if (i + length > s.size()) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            auto next = static_cast<unsigned char>(s[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            codePoint = (codePoint << 6) | (next & 0x3F);
+        }
+        if (codePoint < smallest || codePoint > 0x10FFFF ||
+            (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+            return false;
         i += length;
     }
     return true;

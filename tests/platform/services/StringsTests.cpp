@@ -55,6 +55,54 @@ TEST_F(StringsTest, BadLinesAreLoggedByNumberAndTheRestStays) {
     EXPECT_EQ(Log::Console().CountStartingWith(LogType::Error, "strings.tsv:6:"), 1);
 }
 
+struct Utf8Case {
+    const char* Name;
+    std::string Text;
+    bool Valid;
+};
+
+class Utf8Test : public StringsTest, public ::testing::WithParamInterface<Utf8Case> {};
+
+// Each text sits on line 3, between two good lines that must load whatever happens to it.
+TEST_P(Utf8Test, OnlyWellFormedUtf8IsKept) {
+    const Utf8Case& c = GetParam();
+    int count = Strings::ParseStringsFile("key\ten\nBEFORE\tb\nTEXT\t" + c.Text + "\nAFTER\ta\n",
+                                          "strings.tsv");
+    EXPECT_EQ(Strings::Get("AFTER"), "a");
+    EXPECT_EQ(Strings::Has("TEXT"), c.Valid);
+    EXPECT_EQ(count, c.Valid ? 3 : 2);
+    if (c.Valid) {
+        EXPECT_EQ(Strings::Get("TEXT"), c.Text);
+    }
+    EXPECT_EQ(Log::Console().CountStartingWith(LogType::Error,
+                                               "strings.tsv:3: not valid UTF-8; line skipped"),
+              c.Valid ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, Utf8Test,
+    ::testing::Values(Utf8Case{"Ascii", "plain", true},
+                      Utf8Case{"SmallestTwoByte", "\xC2\x80", true},
+                      Utf8Case{"SmallestThreeByte", "\xE0\xA0\x80", true},
+                      Utf8Case{"LastBeforeSurrogates", "\xED\x9F\xBF", true},
+                      Utf8Case{"FirstAfterSurrogates", "\xEE\x80\x80", true},
+                      Utf8Case{"SmallestFourByte", "\xF0\x90\x80\x80", true},
+                      Utf8Case{"LastCodePoint", "\xF4\x8F\xBF\xBF", true},
+                      Utf8Case{"OverlongTwoByteSlash", "a\xC0\xAF", false},
+                      Utf8Case{"OverlongTwoByteC1", "\xC1\xBF", false},
+                      Utf8Case{"OverlongThreeByte", "\xE0\x80\xAF", false},
+                      Utf8Case{"OverlongThreeByteLargest", "\xE0\x9F\xBF", false},
+                      Utf8Case{"OverlongFourByte", "\xF0\x80\x80\xAF", false},
+                      Utf8Case{"OverlongFourByteLargest", "\xF0\x8F\xBF\xBF", false},
+                      Utf8Case{"HighSurrogate", "\xED\xA0\x80", false},
+                      Utf8Case{"LowSurrogate", "\xED\xBF\xBF", false},
+                      Utf8Case{"PastTheLastCodePoint", "\xF4\x90\x80\x80", false},
+                      Utf8Case{"FiveByteLead", "\xF8\x88\x80\x80\x80", false},
+                      Utf8Case{"LeadF5", "\xF5\x80\x80\x80", false},
+                      Utf8Case{"LoneContinuation", "\x80", false},
+                      Utf8Case{"CutShort", "\xE2\x82", false}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(StringsTest, MissingHeaderLoadsNothing) {
     EXPECT_EQ(Strings::ParseStringsFile("LEVEL\tLEVEL\n"), 0);
     EXPECT_EQ(Strings::Get("LEVEL"), "LEVEL");
