@@ -6,7 +6,9 @@
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/storage/JsonNesting.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -71,6 +73,67 @@ std::string ParseMessage(const std::exception& e) {
     return std::string(what);
 }
 
+/// The line with every number past a double's range (1e309) swapped for `standIn`, or nothing
+/// when it holds none.
+std::optional<std::string> WithOutOfRangeNumbers(std::string_view line, std::string_view standIn) {
+    std::string out;
+    bool replaced = false, inString = false, escaped = false;
+    for (std::size_t i = 0; i < line.size();) {
+        char c = line[i];
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            out += c;
+            ++i;
+            continue;
+        }
+        if (c != '-' && !std::isdigit(static_cast<unsigned char>(c))) {
+            inString = c == '"';
+            out += c;
+            ++i;
+            continue;
+        }
+        std::size_t end = line.find_first_not_of("0123456789+-.eE", i);
+        if (end == std::string_view::npos) end = line.size();
+        std::string_view token = line.substr(i, end - i);
+        double value = 0;
+        if (std::from_chars(token.data(), token.data() + token.size(), value).ec ==
+            std::errc::result_out_of_range) {
+            out += standIn;
+            replaced = true;
+        } else {
+            out += token;
+        }
+        i = end;
+    }
+    if (!replaced) return std::nullopt;
+    return out;
+}
+
+/// The "id" of a line the parser refused, where it can still be read. A number past a double's
+/// range stops the parser, and with it the id; the id is looked for again with each such number
+/// swapped for a stand-in. An id that itself held one reads differently under two stand-ins and
+/// is left out rather than echoed altered.
+std::optional<Json> ReadableId(std::string_view line) {
+    if (JsonNestingDepth(line) > AutomationServer::MAX_NESTING) return std::nullopt;
+    auto idWith = [&](std::string_view standIn) -> std::optional<Json> {
+        std::optional<std::string> repaired = WithOutOfRangeNumbers(line, standIn);
+        if (!repaired) return std::nullopt;
+        Json request = Json::parse(*repaired, nullptr, false);
+        if (!request.is_object()) return std::nullopt;
+        auto id = request.find("id");
+        if (id == request.end()) return std::nullopt;
+        return *id;
+    };
+    std::optional<Json> id = idWith("null");
+    if (!id || id != idWith("0")) return std::nullopt;
+    return id;
+}
+
 std::string Dump(const Json& j) {
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
@@ -121,19 +184,39 @@ void AutomationServer::AddCommand(std::string name, CommandHandler handler) {
     _commands.emplace(std::move(name), std::move(handler));
 }
 
+Result<Json> AutomationServer::ParseRequest(std::string_view line) {
+    auto refuse = [](std::string message) {
+        return Result<Json>(DataError("automation", "", std::move(message)));
+    };
+    if (line.find_first_not_of(" \t\r\n") == std::string_view::npos) return refuse("empty request");
+    if (int depth = JsonNestingDepth(line); depth > MAX_NESTING)
+        return refuse(fmt::format("malformed JSON: the request nests {} levels deep, more than {}",
+                                  depth, MAX_NESTING));
+    Json request;
+    try {
+        request = Json::parse(line);
+    } catch (const Json::exception& e) {
+        // Out-of-range numbers (1e309) come as out_of_range, not parse_error: the line is just
+        // as malformed.
+        return refuse("malformed JSON: " + ParseMessage(e));
+    }
+    if (!request.is_object()) return refuse("a request must be a JSON object");
+    return request;
+}
+
 std::string AutomationServer::Handle(std::string_view line) {
     Json reply = Json::object();
     reply["ok"] = false;
-    Json request;
+    Result<Json> parsed = ParseRequest(line);
+    if (!parsed) {
+        const std::string& error = parsed.Errors().front().Message;
+        if (std::optional<Json> id = ReadableId(line)) reply["id"] = std::move(*id);
+        reply["error"] = error;
+        Log::Debug(fmt::format("automation request refused ({}): {}", error, line));
+        return Dump(reply);
+    }
+    const Json& request = parsed.Value();
     try {
-        if (line.find_first_not_of(" \t\r\n") == std::string_view::npos)
-            throw AutomationError("empty request");
-        try {
-            request = Json::parse(line);
-        } catch (const Json::parse_error& e) {
-            throw AutomationError("malformed JSON: " + ParseMessage(e));
-        }
-        if (!request.is_object()) throw AutomationError("a request must be a JSON object");
         if (auto id = request.find("id"); id != request.end()) reply["id"] = *id;
 
         const Json& cmd = Field(request, "cmd");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/automation/AutomationContext.h"
+#include "platform/core/Result.h"
 #include "platform/input/PointerEvent.h"
 
 #include <functional>
@@ -35,6 +36,9 @@ public:
     /// Frames one "step" may ask for: ten hours at 30 fps, and a typo cannot hang a tester.
     static constexpr int MAX_STEP_FRAMES = 1'000'000;
     static constexpr int DEFAULT_LOG_TAIL = 20;
+    /// Deepest bracket nesting a request line may have. It is checked on the raw text, before
+    /// parsing, so a hostile line cannot make the parser (or the copy of its "id") recurse.
+    static constexpr int MAX_NESTING = 32;
 
     explicit AutomationServer(Engine& engine);
 
@@ -49,6 +53,9 @@ public:
     void SetPointerSink(PointerSink sink);
     /// A request of another layer's own ({"cmd":name,...}); the built-in names are taken.
     void AddCommand(std::string name, CommandHandler handler);
+
+    /// The request object on one line, or why the line is not one (the reply's "error").
+    static Result<nlohmann::ordered_json> ParseRequest(std::string_view line);
 
     /// Answers one request line (no line break in or out). Never throws: a malformed or failing
     /// request gets {"ok":false,"error":"..."} and the game goes on.

@@ -316,6 +316,63 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"ScreenshotWithoutFile", R"({"cmd":"screenshot"})", "\"file\""}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+struct UnreadableCase {
+    const char* Name;
+    std::string Line;
+    /// The whole reply, byte for byte.
+    std::string Reply;
+};
+
+std::string Deep(int depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+class UnreadableTable : public AutomationServerTest,
+                        public ::testing::WithParamInterface<UnreadableCase> {};
+
+// Lines the parser must not take as they come: answered as malformed, with the id where it can
+// still be read, and never as a handler's internal error.
+TEST_P(UnreadableTable, IsAnsweredAsMalformedAndTheGameGoesOn) {
+    EXPECT_EQ(Server().Handle(GetParam().Line), GetParam().Reply);
+    EXPECT_FALSE(Log::Console().Contains(LogType::Error, "automation request failed"));
+    ExpectFields(Ask(R"({"cmd":"step","frames":1})"), Json{{"ok", true}, {"frame", 1}});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, UnreadableTable,
+    ::testing::Values(
+        UnreadableCase{"DeepId", R"({"cmd":"state","id":)" + Deep(5000) + "}",
+                       R"({"ok":false,"error":"malformed JSON: the request nests 5001 levels )"
+                       R"(deep, more than 32"})"},
+        UnreadableCase{"DeepField", R"({"id":3,"cmd":"state","x":)" + Deep(40) + "}",
+                       R"({"ok":false,"error":"malformed JSON: the request nests 41 levels )"
+                       R"(deep, more than 32"})"},
+        UnreadableCase{"NumberPastADouble",
+                       R"({"id":7,"cmd":"pointer","action":"down","x":1e309,"y":0})",
+                       R"({"ok":false,"id":7,"error":"malformed JSON: number overflow parsing )"
+                       R"('1e309'"})"},
+        UnreadableCase{"IdAfterTheNumber",
+                       R"({"cmd":"pointer","action":"down","x":-2.5E+400,"y":0,"id":"a1e309"})",
+                       R"({"ok":false,"id":"a1e309","error":"malformed JSON: number overflow )"
+                       R"(parsing '-2.5E+400'"})"},
+        UnreadableCase{"StructuredId", R"({"id":{"n":[1,"\"9e999"]},"cmd":"step","frames":1e400})",
+                       R"({"ok":false,"id":{"n":[1,"\"9e999"]},"error":"malformed JSON: number )"
+                       R"(overflow parsing '1e400'"})"},
+        UnreadableCase{"IdIsTheNumber", R"({"id":[1,1e309],"cmd":"state"})",
+                       R"({"ok":false,"error":"malformed JSON: number overflow parsing '1e309'"})"},
+        UnreadableCase{
+            "NumberPastADoubleAndCutShort", R"({"id":7,"cmd":"step","frames":1e309)",
+            R"({"ok":false,"error":"malformed JSON: number overflow parsing '1e309'"})"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(AutomationServerTest, IdsNestedWithinTheCapAreEchoed) {
+    std::string id = std::string(AutomationServer::MAX_NESTING - 1, '[') + "5" +
+                     std::string(AutomationServer::MAX_NESTING - 1, ']');
+    Json reply = Ask(R"({"cmd":"screen","id":)" + id + "}");
+    EXPECT_EQ(reply["ok"], true);
+    EXPECT_EQ(reply["id"], Json::parse(id));
+}
+
 TEST_F(AutomationServerTest, HashFollowsTheSimulation) {
     Json before = Ask(R"({"cmd":"hash"})");
     ASSERT_EQ(before["ok"], true);
