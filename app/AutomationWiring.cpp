@@ -11,7 +11,8 @@
 #include "platform/graphics/Camera.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneNode.h"
-#include "platform/storage/AtomicFile.h"
+#include "platform/storage/FileReader.h"
+#include "platform/storage/JsonNesting.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "player/PlayerController.h"
@@ -134,8 +135,13 @@ void ConnectGameState(AutomationContext& context) {
     context.SetPlayerRecord([]() -> nlohmann::ordered_json {
         // The record as the file holds it; the live record before the first save.
         if (!PersistentData::IsLoaded()) return nullptr;
-        std::string text = AtomicFile::Read(PersistentData::FilePath())
-                               .value_or(PersistentData::ToJsonText(PersistentData::PlayerData()));
+        Result<std::string> file =
+            FileReader::Read(PersistentData::FilePath(), PersistentData::MAX_FILE_BYTES);
+        std::string text = file ? std::move(file).Value()
+                                : PersistentData::ToJsonText(PersistentData::PlayerData());
+        // The file may have been changed under the running game; the parser must not recurse
+        // into whatever is there now.
+        if (JsonNestingDepth(text) > PersistentData::MAX_NESTING) return nullptr;
         auto json = nlohmann::ordered_json::parse(text, nullptr, false);
         return json.is_discarded() ? nlohmann::ordered_json(nullptr) : json;
     });

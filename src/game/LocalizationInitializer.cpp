@@ -3,7 +3,9 @@
 #include "game/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/services/Strings.h"
-#include "platform/storage/AtomicFile.h"
+#include "platform/storage/FileReader.h"
+
+#include <filesystem>
 
 #include <algorithm>
 #include <fmt/ranges.h>
@@ -16,10 +18,15 @@ void LocalizationInitializer::Init() {
     if (StringsAsset.empty()) {
         std::filesystem::path path = Assets::Folder() / "strings" / "strings.tsv";
         source = path.string();
-        if (auto text = AtomicFile::Read(path))
-            StringsAsset = std::move(*text);
-        else
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) {
             Log::Errorf("Strings file {} is missing; texts show their keys", source);
+        } else if (Result<std::string> text = FileReader::Read(path, Strings::MAX_FILE_BYTES)) {
+            StringsAsset = std::move(text).Value();
+        } else {
+            Log::Errorf("Strings file {} cannot be used ({}); texts show their keys", source,
+                        text.Errors().front().Message);
+        }
     }
     Strings::ParseStringsFile(StringsAsset, source);
     if (LanguageOverride.empty()) {

@@ -46,7 +46,7 @@ class ProgramTest(unittest.TestCase):
     def path(self, name):
         return os.path.join(self.folder, name)
 
-    def run_program(self, *args, lines=None, window=False, game=False, data="data"):
+    def run_program(self, *args, lines=None, window=False, game=False, data="data", timeout=180):
         # The renderer's test scene unless a test asks for the game itself.
         scene = [] if game else ["--test-scene"]
         command = [PROGRAM, "--data-dir", self.path(data), *scene, *args]
@@ -58,7 +58,7 @@ class ProgramTest(unittest.TestCase):
         text = None if lines is None else "".join(line + "\n" for line in lines)
         stdin = subprocess.DEVNULL if text is None else None
         run = subprocess.run(command, input=text, stdin=stdin, capture_output=True, text=True,
-                             timeout=180, env=env)
+                             timeout=timeout, env=env)
         if window and run.returncode != 0 and ("cannot open the window" in run.stderr or
                                                "Xvfb failed" in run.stderr):
             self.skipTest("no virtual display could be had:\n" + run.stderr)
@@ -221,6 +221,65 @@ class HeadlessProgram(ProgramTest):
         self.assertEqual(run.stdout, "")
         self.assertIn("bad.jsonl:1", run.stderr)
 
+
+    def test_requests_the_parser_must_not_take_as_they_come_are_answered_as_malformed(self):
+        deep = "[" * 5000 + "]" * 5000
+        lines = [
+            '{"cmd":"state","id":' + deep + '}',
+            '{"id":7,"cmd":"pointer","action":"down","x":1e309,"y":0}',
+            request("step", frames=2, id=8),
+            request("quit"),
+        ]
+        run = self.run_program("--headless", "--automation", lines=lines, timeout=60)
+        self.assertEqual(run.returncode, 0, run.stderr[-2000:])
+        nested, overflow, step, quit_ = (json.loads(line) for line in run.stdout.splitlines())
+        self.assertEqual(nested, {"ok": False, "error": "malformed JSON: the request nests 5001 "
+                                  "levels deep, more than 32"})
+        self.assertEqual(overflow, {"ok": False, "id": 7, "error": "malformed JSON: number "
+                                    "overflow parsing '1e309'"})
+        self.assertEqual((step["ok"], step["id"], step["frame"]), (True, 8, 2))
+        self.assertEqual(quit_, {"ok": True})
+
+    def test_a_recording_that_is_nested_deep_or_no_file_stops_the_program_before_it_runs(self):
+        deep = self.path("deep.rec")
+        with open(deep, "w") as f:
+            f.write('{"format":"clawline-input","version":1,"seed":1,"meta":' +
+                    "[" * 100000 + "]" * 100000 + "}\n")
+        fifo = self.path("fifo.rec")
+        os.mkfifo(fifo)
+        endless = self.path("endless.rec")
+        os.symlink("/dev/zero", endless)
+        for file, error in [(deep, "deep.rec:1: the line nests 100001 levels deep, more than 32"),
+                            (fifo, "fifo.rec: the file is not a regular file"),
+                            (endless, "endless.rec: the file is not a regular file")]:
+            with self.subTest(file=os.path.basename(file)):
+                run = self.run_program("--headless", "--replay", file, "--state-hash", timeout=60)
+                self.assertEqual(run.returncode, 2, run.stderr[-2000:])
+                self.assertEqual(run.stdout, "")
+                self.assertIn(error, run.stderr)
+
+    def test_data_files_that_are_pipes_are_logged_and_the_game_plays_on(self):
+        assets = self.path("assets")
+        shutil.copytree(SHIPPED_ASSETS, assets)
+        for name in ["levels/rooftops.json", "strings/strings.tsv"]:
+            os.remove(os.path.join(assets, name))
+            os.mkfifo(os.path.join(assets, name))
+        data = self.path("data")
+        os.makedirs(data)
+        save = os.path.join(data, "Player_v030.Data")
+        os.mkfifo(save)
+        run = self.run_program("--headless", "--frames", "200", "--assets", assets, game=True,
+                               timeout=60)
+        self.assertEqual(run.returncode, 0, run.stderr[-2000:])
+        self.assertIn("Failed to read JSON at filePath: " + save, run.stderr)
+        self.assertIn("rooftops.json: /: the file is not a regular file", run.stderr)
+        self.assertIn("strings.tsv cannot be used (the file is not a regular file)", run.stderr)
+        with open(save) as f:
+            self.assertEqual(json.load(f)["LaunchCount"], 1, "a fresh record took the pipe's place")
+
+        validate = self.run_program("--validate-levels", "--assets", assets, timeout=60)
+        self.assertEqual(validate.returncode, 1, validate.stdout + validate.stderr)
+        self.assertIn("rooftops.json: /: the file is not a regular file", validate.stdout)
 
     def test_level_validation_reads_the_assets_folder_given_and_fails_on_a_problem(self):
         good = self.run_program("--validate-levels", "--assets", SHIPPED_ASSETS)

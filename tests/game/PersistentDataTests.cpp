@@ -2,8 +2,10 @@
 #include "game/save/PersistentData.h"
 #include "platform/core/Log.h"
 #include "platform/storage/AtomicFile.h"
+#include "support/HostileFile.h"
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -162,6 +164,57 @@ TEST_F(PersistentDataTest, FailedWriteKeepsTheFileAndThePlayGoesOn) {
     EXPECT_NE(ReadSave().find(R"("Currency":6,)"), std::string::npos);
 }
 
+struct UnusableSaveFile {
+    const char* Name;
+    std::function<void(const std::filesystem::path&)> Make;
+    /// The reason, logged after the line naming the file.
+    const char* Reason;
+};
+
+class UnusableSaveFileTest : public GameFixture,
+                             public ::testing::WithParamInterface<UnusableSaveFile> {};
+
+TEST_P(UnusableSaveFileTest, IsLoggedAndAFreshRecordTakesItsPlace) {
+    GetParam().Make(SavePath());
+    EXPECT_TRUE(HostileFile::RunsUnblocked(SavePath(), [] { PersistentData::Load(); }))
+        << "loading the save blocked";
+    ASSERT_TRUE(PersistentData::IsLoaded());
+    EXPECT_TRUE(LoggedReadFailure(SavePath()));
+    EXPECT_TRUE(Log::Console().Contains(LogType::Error, GetParam().Reason));
+    EXPECT_EQ(Errors(), 2) << "the path line and the reason line";
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(SavePath())));
+    EXPECT_EQ(ReadSave(), DEFAULT_RECORD);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnusableSaveFileTest,
+    ::testing::Values(UnusableSaveFile{"Fifo", HostileFile::Fifo, "the file is not a regular file"},
+                      UnusableSaveFile{"LinkToAnEndlessDevice", HostileFile::EndlessDevice,
+                                       "the file is not a regular file"},
+                      UnusableSaveFile{"OverTheCap",
+                                       [](const auto& p) {
+                                           HostileFile::Sized(p,
+                                                              PersistentData::MAX_FILE_BYTES + 1);
+                                       },
+                                       "the file is 65537 bytes long, more than 65536"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(PersistentDataTest, SavingNeverFollowsALinkPlantedAtTheTemporaryName) {
+    PersistentData::Load();
+    std::filesystem::path victim = DataFolder() / "victim";
+    std::ofstream(victim) << "victim";
+    std::filesystem::path temp = SavePath();
+    temp += ".tmp";
+    std::filesystem::create_symlink(victim, temp);
+
+    Record().Currency = 77;
+    PersistentData::Save();
+    EXPECT_EQ(Errors(), 0);
+    EXPECT_NE(ReadSave().find(R"("Currency":77,)"), std::string::npos);
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "victim");
+}
+
 struct DamagedSave {
     const char* Name;
     std::string Text;
@@ -185,6 +238,7 @@ std::vector<DamagedSave> DamagedSaves() {
         {"InvalidUtf8", "{\"LastLogin\":\"\xff\xfe\"}", true, {}, {}},
         {"AbsurdNesting", Nested(100000), true, {}, {}},
         {"AbsurdLength", R"({"LastLogin":")" + std::string(70000, 'x') + R"("})", true, {}, {}},
+        {"NumberPastADouble", R"({"Currency":1e309,"TotalLevel":4})", true, {}, {}},
         {"LongText",
          R"({"Currency":4,"InstallTime":")" + std::string(200, 'x') + R"("})",
          false,

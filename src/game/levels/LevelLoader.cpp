@@ -1,7 +1,7 @@
 #include "game/levels/LevelLoader.h"
 
 #include "platform/core/Mathf.h"
-#include "platform/storage/AtomicFile.h"
+#include "platform/storage/FileReader.h"
 #include "platform/storage/JsonNesting.h"
 
 #include <cctype>
@@ -607,12 +607,13 @@ std::optional<LevelProblem> LevelLoader::CheckStage(const StageDef& stage,
 
 std::optional<WorldDef> LevelLoader::LoadWorld(const std::filesystem::path& file,
                                                std::vector<LevelProblem>& problems) {
-    std::optional<std::string> text = AtomicFile::Read(file);
+    Result<std::string> text = FileReader::Read(file, MAX_FILE_BYTES);
     if (!text) {
-        problems.push_back({file.string(), "", "the file is missing or cannot be read"});
+        for (const DataError& e : text.Errors())
+            problems.push_back({e.File, e.Path, e.Message});
         return std::nullopt;
     }
-    return ParseWorld(*text, file.string(), problems);
+    return ParseWorld(text.Value(), file.string(), problems);
 }
 
 CatalogueDef LevelLoader::LoadCatalogue(const std::filesystem::path& levelsFolder,
@@ -620,16 +621,17 @@ CatalogueDef LevelLoader::LoadCatalogue(const std::filesystem::path& levelsFolde
     CatalogueDef catalogue;
     std::filesystem::path indexPath = levelsFolder / std::string(CATALOGUE_FILE);
     std::string indexName = indexPath.string();
-    std::optional<std::string> text = AtomicFile::Read(indexPath);
+    Result<std::string> text = FileReader::Read(indexPath, MAX_FILE_BYTES);
     if (!text) {
-        problems.push_back({indexName, "", "the file is missing or cannot be read"});
+        for (const DataError& e : text.Errors())
+            problems.push_back({e.File, e.Path, e.Message});
         return catalogue;
     }
     std::vector<std::string> files;
     try {
-        if (text->size() > MAX_FILE_BYTES || JsonNestingDepth(*text) > MAX_NESTING)
+        if (text.Value().size() > MAX_FILE_BYTES || JsonNestingDepth(text.Value()) > MAX_NESTING)
             Fail("", "the file is too large or nests too deep");
-        Json json = Json::parse(*text, nullptr, false);
+        Json json = Json::parse(text.Value(), nullptr, false);
         if (json.is_discarded()) Fail("", "the file is not valid JSON");
         ObjectReader r(json, "");
         files = List<std::string>(

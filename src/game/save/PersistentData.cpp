@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/FileReader.h"
 #include "platform/storage/JsonNesting.h"
 #include "platform/storage/Storage.h"
 
@@ -31,16 +32,13 @@ double ShortestDouble(float value) {
     return std::stod(fmt::format("{}", value));
 }
 
-void Warn(std::string_view field, std::string_view problem) {
-    Log::Warning(fmt::format("[PersistentData] {}: {}", field, problem));
-}
-
 /// Reads one record out of a parsed save file. Absent keys keep the record's defaults (older
 /// files); a value of the wrong kind or out of its range is brought back to a sound value with a
-/// warning naming the field, and everything else is kept.
+/// problem naming the field, and everything else is kept.
 class RecordReader final {
 public:
-    explicit RecordReader(const Json& object) : _object(object) {}
+    RecordReader(const Json& object, const std::string& file, std::vector<DataError>& problems)
+        : _object(object), _file(file), _problems(problems) {}
 
     /// Whole number in min..max; past either end it is clamped.
     void Counter(const char* key, int& field, int min, int max) {
@@ -133,7 +131,11 @@ private:
         return it == _object.end() ? nullptr : &*it;
     }
 
-    static void WrongType(const char* key, const Json& value, std::string_view usedInstead) {
+    void Warn(std::string_view field, std::string problem) {
+        _problems.emplace_back(_file, "/" + std::string(field), std::move(problem));
+    }
+
+    void WrongType(const char* key, const Json& value, std::string_view usedInstead) {
         Warn(key, fmt::format("holds a {} where a {} belongs, using {}", value.type_name(),
                               ExpectedType(key), usedInstead));
     }
@@ -186,23 +188,33 @@ private:
     }
 
     const Json& _object;
+    const std::string& _file;
+    std::vector<DataError>& _problems;
 };
 
-clawline::PlayerData ParseRecord(const std::string& text) {
+Result<clawline::PlayerData> ParseRecord(const std::string& text, const std::string& file) {
+    auto fail = [&](std::string message) {
+        return Result<clawline::PlayerData>(DataError(file, "", std::move(message)));
+    };
     if (text.size() > PersistentData::MAX_FILE_BYTES)
-        throw std::runtime_error(fmt::format("the file is {} bytes long, more than {}", text.size(),
-                                             PersistentData::MAX_FILE_BYTES));
+        return fail(fmt::format("the file is {} bytes long, more than {}", text.size(),
+                                PersistentData::MAX_FILE_BYTES));
     if (int depth = JsonNestingDepth(text); depth > PersistentData::MAX_NESTING)
-        throw std::runtime_error(fmt::format("the file nests {} levels deep, more than {}", depth,
-                                             PersistentData::MAX_NESTING));
-    Json json = Json::parse(text);
+        return fail(fmt::format("the file nests {} levels deep, more than {}", depth,
+                                PersistentData::MAX_NESTING));
+    Json json;
+    try {
+        json = Json::parse(text);
+    } catch (const Json::exception& e) {
+        return fail(e.what());
+    }
     if (!json.is_object())
-        throw std::runtime_error(
-            fmt::format("the file holds a {}, not a record", json.type_name()));
+        return fail(fmt::format("the file holds a {}, not a record", json.type_name()));
 
     clawline::PlayerData data;
     const int maxCount = PersistentData::MAX_COUNTER;
-    RecordReader r(json);
+    std::vector<DataError> problems;
+    RecordReader r(json, file, problems);
     r.Counter("LaunchCount", data.LaunchCount, 0, maxCount);
     r.Fraction("UnlockProgress", data.UnlockProgress);
     r.Skin("CurrentSkin", data.CurrentSkin);
@@ -223,7 +235,7 @@ clawline::PlayerData ParseRecord(const std::string& text) {
     r.Text("LastLogin", data.LastLogin);
     r.Text("InstallTime", data.InstallTime);
     r.Counter("RewardedWatched", data.RewardedWatched, 0, maxCount);
-    return data;
+    return {std::move(data), std::move(problems)};
 }
 
 } // namespace
@@ -254,15 +266,25 @@ void PersistentData::Load() {
     }
 }
 
+Result<clawline::PlayerData> PersistentData::ReadFile(const std::string& path) {
+    Result<std::string> text = FileReader::Read(path, MAX_FILE_BYTES, "the file cannot be read");
+    if (!text) return text.Errors();
+    return ParseRecord(text.Value(), path);
+}
+
 void PersistentData::LoadJson() {
-    try {
-        std::optional<std::string> text = AtomicFile::Read(FilePath());
-        if (!text) throw std::runtime_error("the file cannot be read");
-        _record = ParseRecord(*text);
-    } catch (const std::exception& e) {
+    Result<clawline::PlayerData> record = ReadFile(FilePath());
+    if (!record) {
         Log::Error("Failed to read JSON at filePath: " + FilePath());
-        Log::Error(e.what());
+        for (const DataError& error : record.Errors())
+            Log::Error(error.Message);
+        return;
     }
+    // Each problem is a field brought back to a sound value; the record itself is usable.
+    for (const DataError& problem : record.Errors())
+        Log::Warning(
+            fmt::format("[PersistentData] {}: {}", problem.Path.substr(1), problem.Message));
+    _record = std::move(record).Value();
 }
 
 std::string PersistentData::ToJsonText(const clawline::PlayerData& data) {

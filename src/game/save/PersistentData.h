@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/save/PlayerData.h"
+#include "platform/core/Result.h"
 
 #include <optional>
 #include <string>
@@ -36,6 +37,11 @@ public:
     static void Load();
     /// Writes the whole live record over the file; on failure the file keeps its last record.
     static void Save();
+
+    /// The record in a save file, without touching the live one or the log. Each field brought
+    /// back to a sound value is a problem beside the record ("/Currency": what was wrong); a file
+    /// that holds no usable record is an error.
+    static Result<clawline::PlayerData> ReadFile(const std::string& path);
 
     /// The record as the save file holds it: compact JSON, keys in field order.
     static std::string ToJsonText(const clawline::PlayerData& data);

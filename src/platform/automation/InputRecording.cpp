@@ -1,12 +1,11 @@
 #include "platform/automation/InputRecording.h"
 
 #include "platform/automation/StateHash.h"
-#include "platform/core/Log.h"
+#include "platform/storage/FileReader.h"
+#include "platform/storage/JsonNesting.h"
 
 #include <cmath>
 #include <fmt/format.h>
-#include <fstream>
-#include <istream>
 #include <map>
 #include <ostream>
 
@@ -131,35 +130,42 @@ void InputRecording::Write(std::ostream& out) const {
     if (Complete) out << EndLine(Frames.size(), FinalHash) << '\n';
 }
 
-std::optional<InputRecording> InputRecording::Read(std::istream& in, std::string_view sourceName,
-                                                   std::string& error) {
+Result<InputRecording> InputRecording::Parse(std::string_view text, std::string_view sourceName) {
     InputRecording recording;
-    std::string text;
+    std::vector<DataError> problems;
     int lineNumber = 0;
     bool sawHeader = false;
-    auto fail = [&](std::string_view why) {
-        error = fmt::format("{}:{}: {}", sourceName, lineNumber, why);
-        return std::nullopt;
+    auto fail = [&](std::string why) {
+        return Result<InputRecording>(
+            DataError(fmt::format("{}:{}", sourceName, lineNumber), "", std::move(why)));
     };
 
-    while (std::getline(in, text)) {
+    for (std::size_t next = 0; next < text.size();) {
+        std::size_t lineEnd = text.find('\n', next);
+        const bool unterminated = lineEnd == std::string_view::npos;
+        if (unterminated) lineEnd = text.size();
+        std::string_view row = text.substr(next, lineEnd - next);
+        next = lineEnd + 1;
         ++lineNumber;
-        const bool unterminated = in.eof();
-        if (!text.empty() && text.back() == '\r') text.pop_back();
-        if (text.find_first_not_of(" \t") == std::string::npos) continue;
+        if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
+        if (row.find_first_not_of(" \t") == std::string_view::npos) continue;
 
-        FloatJson line = FloatJson::parse(text, nullptr, false);
+        if (int depth = JsonNestingDepth(row); depth > MAX_NESTING)
+            return fail(
+                fmt::format("the line nests {} levels deep, more than {}", depth, MAX_NESTING));
+        FloatJson line = FloatJson::parse(row, nullptr, false);
         if (line.is_discarded() || !line.is_object()) {
             if (unterminated && sawHeader) {
                 // A run that crashed mid-write leaves half a line; everything before it stands.
-                Log::Warningf("{}:{}: ignoring the cut-off last line", sourceName, lineNumber);
+                problems.emplace_back(fmt::format("{}:{}", sourceName, lineNumber), "",
+                                      "ignoring the cut-off last line");
                 break;
             }
             return fail("not a JSON object");
         }
 
         if (!sawHeader) {
-            auto header = nlohmann::ordered_json::parse(text, nullptr, false);
+            auto header = nlohmann::ordered_json::parse(row, nullptr, false);
             if (!header["format"].is_string() || header["format"].get<std::string>() != FORMAT)
                 return fail("not a Clawline input recording");
             if (!header["version"].is_number_integer()) return fail("\"version\" is missing");
@@ -202,21 +208,20 @@ std::optional<InputRecording> InputRecording::Read(std::istream& in, std::string
         if (std::string why = ReadFrame(line, frame); !why.empty()) return fail(why);
         recording.Frames.push_back(std::move(frame));
     }
-    if (!sawHeader) {
-        error = fmt::format("{}: empty, not a Clawline input recording", sourceName);
-        return std::nullopt;
-    }
-    return recording;
+    if (!sawHeader)
+        return Result<InputRecording>(
+            DataError(std::string(sourceName), "", "empty, not a Clawline input recording"));
+    return {std::move(recording), std::move(problems)};
 }
 
-std::optional<InputRecording> InputRecording::Load(const std::filesystem::path& file,
-                                                   std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = fmt::format("{}: cannot be opened", file.string());
-        return std::nullopt;
-    }
-    return Read(in, file.string(), error);
+Result<InputRecording> InputRecording::Load(const std::filesystem::path& file) {
+    Result<std::string> text = FileReader::Read(file, MAX_FILE_BYTES, "cannot be opened");
+    if (!text) return text.Errors();
+    return Parse(text.Value(), file.string());
+}
+
+std::string InputRecording::Describe(const DataError& error) {
+    return error.File + ": " + error.Message;
 }
 
 } // namespace clawline

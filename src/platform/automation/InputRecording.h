@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/core/Result.h"
 #include "platform/input/PointerEvent.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <iosfwd>
@@ -38,6 +40,11 @@ struct RecordedFrame {
 struct InputRecording {
     static constexpr int VERSION = 1;
     static constexpr std::string_view FORMAT = "clawline-input";
+    /// Longest file read: about a day of play at 60 fps; anything larger is not a recording.
+    static constexpr std::size_t MAX_FILE_BYTES = 256 * 1024 * 1024;
+    /// Deepest nesting of one line; a frame line nests three deep. Checked on the raw text, so
+    /// a hostile line cannot make the parser recurse.
+    static constexpr int MAX_NESTING = 32;
 
     RecordingHeader Header;
     std::vector<RecordedFrame> Frames;
@@ -51,12 +58,14 @@ struct InputRecording {
     static std::string EndLine(std::uint64_t frames, std::optional<std::uint64_t> hash);
 
     void Write(std::ostream& out) const;
-    /// Reads a recording; on bad data returns nothing and sets `error` to "<source>:<line>: why".
-    /// A last line cut off by a crash is dropped with a warning.
-    static std::optional<InputRecording> Read(std::istream& in, std::string_view sourceName,
-                                              std::string& error);
-    static std::optional<InputRecording> Load(const std::filesystem::path& file,
-                                              std::string& error);
+    /// Reads a recording. Bad data is one error whose file is "<source>:<line>"; a last line cut
+    /// off by a crash is dropped, and said so as a problem beside the recording.
+    static Result<InputRecording> Parse(std::string_view text, std::string_view sourceName);
+    /// Reads a recording file: a regular file of at most MAX_FILE_BYTES.
+    static Result<InputRecording> Load(const std::filesystem::path& file);
+    /// "<source>:<line>: why", the line the program prints for an error or problem of a
+    /// recording (their path is always "").
+    static std::string Describe(const DataError& error);
 };
 
 /// The protocol's and the recording's name for a pointer action: "down", "move", "up".

@@ -12,9 +12,14 @@ InputReplayer::InputReplayer(Engine& engine, InputRecording recording, const Sta
 std::unique_ptr<InputReplayer> InputReplayer::Load(Engine& engine,
                                                    const std::filesystem::path& file,
                                                    const StateHash* hash, std::string& error) {
-    std::optional<InputRecording> recording = InputRecording::Load(file, error);
-    if (!recording) return nullptr;
-    return std::make_unique<InputReplayer>(engine, std::move(*recording), hash);
+    Result<InputRecording> recording = InputRecording::Load(file);
+    if (!recording) {
+        error = InputRecording::Describe(recording.Errors().front());
+        return nullptr;
+    }
+    for (const DataError& problem : recording.Errors())
+        Log::Warning(InputRecording::Describe(problem));
+    return std::make_unique<InputReplayer>(engine, std::move(recording).Value(), hash);
 }
 
 bool InputReplayer::Frame() {

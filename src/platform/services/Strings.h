@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@ namespace clawline::TavrinLocalization {
 class Strings final {
 public:
     static constexpr const char* FALLBACK_LANGUAGE = "en";
+    /// The largest strings file read: the game's texts in every language take a few kilobytes.
+    static constexpr std::size_t MAX_FILE_BYTES = 1024 * 1024;
 
     /// Reads a strings file (see assets/strings/README.md). Malformed lines are logged with
     /// their line number and skipped; every other entry stays usable. Returns the entry count.

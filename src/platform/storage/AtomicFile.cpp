@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <unistd.h>
 
 namespace clawline {
@@ -48,7 +46,11 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view conte
                        std::string* error) {
     std::filesystem::path temp = path;
     temp += ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // The temporary name is predictable, so whatever is found there (a crash's leftover, or a
+    // link planted to have the save written somewhere else) is removed, and the file is made
+    // afresh: O_EXCL refuses anything that appeared in between instead of following it.
+    ::unlink(temp.c_str());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
         return Fail(error,
                     std::string("cannot create ") + temp.string() + ": " + std::strerror(errno));
@@ -69,15 +71,6 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view conte
     }
     SyncFolder(path.parent_path());
     return true;
-}
-
-std::optional<std::string> AtomicFile::Read(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return buffer.str();
 }
 
 } // namespace clawline

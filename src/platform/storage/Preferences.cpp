@@ -2,9 +2,12 @@
 
 #include "platform/core/Log.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/FileReader.h"
+#include "platform/storage/JsonNesting.h"
 #include "platform/storage/Storage.h"
 
 #include <cmath>
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -27,21 +30,40 @@ std::filesystem::path FilePath() {
     return Storage::PersistentDataPath() / Preferences::FILE_NAME;
 }
 
+/// The stored values; an absent file is an empty store, not an error.
+Result<Json> ReadValues(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return Json::object();
+    Result<std::string> text = FileReader::Read(path, Preferences::MAX_FILE_BYTES);
+    if (!text) return text.Errors();
+    auto fail = [&](std::string message) {
+        return Result<Json>(DataError(path.string(), "", std::move(message)));
+    };
+    if (int depth = JsonNestingDepth(text.Value()); depth > Preferences::MAX_NESTING)
+        return fail(fmt::format("the file nests {} levels deep, more than {}", depth,
+                                Preferences::MAX_NESTING));
+    Json parsed = Json::parse(text.Value(), nullptr, false);
+    if (parsed.is_discarded()) return fail("the file is not valid JSON");
+    if (!parsed.is_object()) return fail(fmt::format("the file holds a {}", parsed.type_name()));
+    // Keep only the kinds of value the store can hold; anything else is somebody's edit.
+    Json values = Json::object();
+    for (auto& [key, value] : parsed.items())
+        if (value.is_number() || value.is_string()) values[key] = value;
+    return values;
+}
+
 Json& Values() {
     PrefsState& s = State();
     if (s.Values) return *s.Values;
-    s.Values = Json::object();
-    std::optional<std::string> text = AtomicFile::Read(FilePath());
-    if (!text) return *s.Values;
-    Json parsed = Json::parse(*text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        Log::Errorf("Preferences file {} is unreadable; starting with no preferences",
-                    FilePath().string());
+    Result<Json> values = ReadValues(FilePath());
+    if (values) {
+        s.Values = std::move(values).Value();
         return *s.Values;
     }
-    // Keep only the kinds of value the store can hold; anything else is somebody's edit.
-    for (auto& [key, value] : parsed.items())
-        if (value.is_number() || value.is_string()) (*s.Values)[key] = value;
+    Log::Errorf("Preferences file {} is unreadable; starting with no preferences",
+                FilePath().string());
+    Log::Error(values.ErrorText());
+    s.Values = Json::object();
     return *s.Values;
 }
 

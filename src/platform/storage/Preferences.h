@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,10 @@ namespace clawline {
 class Preferences final {
 public:
     static constexpr const char* FILE_NAME = "Preferences.json";
+    /// The store holds a few dozen short values; a file far larger is damage.
+    static constexpr std::size_t MAX_FILE_BYTES = 1024 * 1024;
+    /// Values are numbers and texts at the top level; deeper nesting is not a preferences file.
+    static constexpr int MAX_NESTING = 16;
 
     static bool HasKey(std::string_view key);
     static int GetInt(std::string_view key, int defaultValue = 0);

@@ -1,7 +1,10 @@
 #include "platform/automation/InputRecording.h"
 #include "platform/core/Log.h"
+#include "support/EngineFixture.h"
+#include "support/HostileFile.h"
 
 #include <bit>
+#include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <limits>
@@ -12,9 +15,16 @@ namespace {
 
 using ::testing::HasSubstr;
 
+// As the replayer takes a recording: the error as its one line, problems logged as warnings.
 std::optional<InputRecording> ReadText(const std::string& text, std::string& error) {
-    std::istringstream in(text);
-    return InputRecording::Read(in, "run.rec", error);
+    Result<InputRecording> recording = InputRecording::Parse(text, "run.rec");
+    if (!recording) {
+        error = InputRecording::Describe(recording.Errors().front());
+        return std::nullopt;
+    }
+    for (const DataError& problem : recording.Errors())
+        Log::Warning(InputRecording::Describe(problem));
+    return std::move(recording).Value();
 }
 
 TEST(InputRecording, FloatsComeBackBitForBit) {
@@ -103,6 +113,10 @@ TEST_P(BadRecording, IsRefusedNamingTheFileAndLine) {
     EXPECT_THAT(error, HasSubstr(GetParam().Error));
 }
 
+std::string Deep(int depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
 std::string WithHeader(const std::string& rest) {
     return std::string(HEADER) + "\n" + rest;
 }
@@ -147,7 +161,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"FrameAfterEnd", WithHeader("{\"end\":true,\"frames\":0}\n{\"d\":0.1}\n"),
                 "run.rec:3: nothing may follow"},
         BadCase{"GarbageInTheMiddle", WithHeader("{\"d\":0.1}\n{\"d\":\n{\"d\":0.1}\n"),
-                "run.rec:3: not a JSON object"}),
+                "run.rec:3: not a JSON object"},
+        // The header is copied and looked into, so nesting is refused before it is parsed.
+        BadCase{"DeepHeader",
+                R"({"format":"clawline-input","version":1,"seed":1,"meta":{"a":)" + Deep(5000) +
+                    "}}\n",
+                "run.rec:1: the line nests 5002 levels deep, more than 32"},
+        BadCase{"DeepHeaderWithoutFormat", "{\"meta\":" + Deep(100000) + "}\n",
+                "run.rec:1: the line nests 100001 levels deep, more than 32"},
+        BadCase{"DeepFrame", WithHeader("{\"d\":0.1,\"p\":" + Deep(5000) + "}\n"),
+                "run.rec:2: the line nests 5001 levels deep, more than 32"},
+        BadCase{"DeepCutOffLastLine", WithHeader("{\"d\":0.1}\n{\"p\":" + std::string(5000, '[')),
+                "run.rec:3: the line nests 5001 levels deep, more than 32"},
+        BadCase{"NumberPastAFloat", WithHeader("{\"d\":1e309}\n"), "run.rec:2: not a JSON object"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(InputRecording, ARunCutShortByACrashKeepsItsWholeLines) {
@@ -162,10 +188,45 @@ TEST(InputRecording, ARunCutShortByACrashKeepsItsWholeLines) {
     EXPECT_EQ(Log::Console().CountStartingWith(LogType::Warning, "run.rec:4: ignoring"), 1);
 }
 
+struct FileCase {
+    const char* Name;
+    std::function<void(const std::filesystem::path&)> Make;
+    const char* Error;
+};
+
+class RecordingFileTest : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(RecordingFileTest, IsRefusedWithoutBlockingOrReadingItWhole) {
+    test::TempFolder folder;
+    std::filesystem::path file = folder.Path() / "run.rec";
+    GetParam().Make(file);
+    std::optional<Result<InputRecording>> recording;
+    EXPECT_TRUE(test::HostileFile::RunsUnblocked(file, [&] {
+        recording = InputRecording::Load(file);
+    })) << "reading the recording blocked";
+    ASSERT_TRUE(recording);
+    ASSERT_FALSE(recording->HasValue());
+    EXPECT_EQ(InputRecording::Describe(recording->Errors().front()),
+              file.string() + ": " + GetParam().Error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RecordingFileTest,
+    ::testing::Values(FileCase{"Fifo", test::HostileFile::Fifo, "the file is not a regular file"},
+                      FileCase{"LinkToAnEndlessDevice", test::HostileFile::EndlessDevice,
+                               "the file is not a regular file"},
+                      FileCase{"OverTheCap",
+                               [](const auto& p) {
+                                   test::HostileFile::Sized(p, InputRecording::MAX_FILE_BYTES + 1);
+                               },
+                               "the file is 268435457 bytes long, more than 268435456"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 TEST(InputRecording, AMissingFileIsAnError) {
-    std::string error;
-    EXPECT_FALSE(InputRecording::Load("/nonexistent/folder/run.rec", error));
-    EXPECT_THAT(error, HasSubstr("/nonexistent/folder/run.rec: cannot be opened"));
+    Result<InputRecording> recording = InputRecording::Load("/nonexistent/folder/run.rec");
+    ASSERT_FALSE(recording);
+    EXPECT_EQ(InputRecording::Describe(recording.Errors().front()),
+              "/nonexistent/folder/run.rec: cannot be opened");
 }
 
 } // namespace

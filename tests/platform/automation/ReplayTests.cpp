@@ -129,14 +129,13 @@ TEST_F(ReplayTest, ARecordedRunReplaysToTheSameStateHash) {
 TEST_F(ReplayTest, AReplayThatPartsFromItsRunSaysWhen) {
     RecordSession();
     // Nudge one drag of frame 87 (index 86): the aim turns differently from then on.
-    std::string error;
-    std::optional<InputRecording> recording = InputRecording::Load(RecordingFile(), error);
-    ASSERT_TRUE(recording) << error;
-    ASSERT_EQ(recording->Frames[86].Pointer.size(), 1u);
-    recording->Frames[86].Pointer[0].Position.x += 50;
+    Result<InputRecording> recording = InputRecording::Load(RecordingFile());
+    ASSERT_TRUE(recording) << recording.ErrorText();
+    ASSERT_EQ(recording.Value().Frames[86].Pointer.size(), 1u);
+    recording.Value().Frames[86].Pointer[0].Position.x += 50;
     {
         std::ofstream out(RecordingFile(), std::ios::trunc);
-        recording->Write(out);
+        recording.Value().Write(out);
     }
     NewProcess();
 

@@ -1,11 +1,14 @@
 #include "platform/core/Log.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/FileReader.h"
 #include "platform/storage/Preferences.h"
 #include "platform/storage/Storage.h"
 #include "support/EngineFixture.h"
+#include "support/HostileFile.h"
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace clawline {
@@ -53,15 +56,70 @@ TEST_F(PreferencesTest, BrokenFileIsLoggedAndStartsEmpty) {
     EXPECT_EQ(Log::Console().CountStartingWith(LogType::Error, "Preferences file"), 1);
 }
 
+struct UnusablePrefsCase {
+    const char* Name;
+    std::function<void(const std::filesystem::path&)> Make;
+    const char* Reason;
+};
+
+void WriteText(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class UnusablePrefsTest : public test::EngineFixture,
+                          public ::testing::WithParamInterface<UnusablePrefsCase> {};
+
+TEST_P(UnusablePrefsTest, IsLoggedStartsEmptyAndIsReplacedByTheNextWrite) {
+    std::filesystem::path path = DataFolder() / Preferences::FILE_NAME;
+    GetParam().Make(path);
+    Preferences::Reload();
+    EXPECT_TRUE(test::HostileFile::RunsUnblocked(path, [] {
+        EXPECT_EQ(Preferences::GetInt("volume", 7), 7);
+    })) << "reading the preferences blocked";
+    EXPECT_EQ(Log::Console().CountStartingWith(LogType::Error, "Preferences file " + path.string() +
+                                                                   " is unreadable"),
+              1);
+    EXPECT_TRUE(
+        Log::Console().Contains(LogType::Error, path.string() + ": /: " + GetParam().Reason));
+
+    Preferences::SetInt("volume", 3);
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetInt("volume"), 3);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnusablePrefsTest,
+    ::testing::Values(UnusablePrefsCase{"Fifo", test::HostileFile::Fifo,
+                                        "the file is not a regular file"},
+                      UnusablePrefsCase{"LinkToAnEndlessDevice", test::HostileFile::EndlessDevice,
+                                        "the file is not a regular file"},
+                      UnusablePrefsCase{"OverTheCap",
+                                        [](const auto& p) {
+                                            test::HostileFile::Sized(
+                                                p, Preferences::MAX_FILE_BYTES + 1);
+                                        },
+                                        "the file is 1048577 bytes long, more than 1048576"},
+                      UnusablePrefsCase{"DeepNesting",
+                                        [](const auto& p) {
+                                            WriteText(p, "{\"a\":" + std::string(100000, '[') +
+                                                             std::string(100000, ']') + "}");
+                                        },
+                                        "the file nests 100001 levels deep, more than 16"},
+                      UnusablePrefsCase{"NumberPastADouble",
+                                        [](const auto& p) { WriteText(p, R"({"volume":1e309})"); },
+                                        "the file is not valid JSON"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(PreferencesTest, InterruptedWriteLeavesTheOldFile) {
     auto path = DataFolder() / "record.json";
     ASSERT_TRUE(AtomicFile::Write(path, "old"));
     AtomicFile::SetFailBeforeRenameForTesting(true);
     EXPECT_FALSE(AtomicFile::Write(path, "new"));
     AtomicFile::SetFailBeforeRenameForTesting(false);
-    EXPECT_EQ(AtomicFile::Read(path).value_or(""), "old");
+    EXPECT_EQ(FileReader::Read(path, 16).ValueOr(""), "old");
     ASSERT_TRUE(AtomicFile::Write(path, "new"));
-    EXPECT_EQ(AtomicFile::Read(path).value_or(""), "new");
+    EXPECT_EQ(FileReader::Read(path, 16).ValueOr(""), "new");
 }
 
 TEST(StorageTest, OverrideBeatsEnvironmentBeatsUserFolder) {
