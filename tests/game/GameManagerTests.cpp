@@ -1,5 +1,6 @@
 #include "GameFixture.h"
 #include "enemies/EnemyController.h"
+#include "enemies/ObjectPooler.h"
 #include "game/GameManager.h"
 #include "game/levels/LevelCatalogue.h"
 #include "game/levels/LevelData.h"
@@ -10,9 +11,15 @@
 #include "platform/core/Log.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/RenderSettings.h"
+#include "platform/services/NullAdNetwork.h"
+#include "platform/services/NullHaptics.h"
+#include "platform/services/NullStoreReview.h"
+#include "platform/services/Services.h"
 #include "player/CameraController.h"
 #include "player/PlayerController.h"
+#include "services/Analytics.h"
 #include "services/CrashReports.h"
+#include "services/InAppReview.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -394,6 +401,8 @@ TEST_F(GameManagerTest, TheBossDeathRunsTheDeathCameraAndCompletesTheStage) {
     CameraController& camera = CameraController::Instance();
     EXPECT_EQ(camera.Target.Get(), &boss.Node());
     EXPECT_EQ(camera.Speed, 2.5f);
+    EXPECT_EQ(Services::Recorder<NullHaptics>().Calls.Calls(),
+              (std::vector<std::string>{"Vibrate()"}));
     Step(140);
     EXPECT_EQ(gm.CurrentState, LevelState::Started);
     Step(20);
@@ -434,6 +443,191 @@ TEST_F(GameManagerTest, RestartingTakesThisLevelsKillsBack) {
     EXPECT_EQ(saved.CurrentLevel, 1);
 }
 
+/// What the game reported while an event ran, and the reports it must have made.
+struct ReportCase {
+    const char* Name;
+    std::vector<std::vector<int>> Shape;
+    Position From;
+    std::function<void(GameManager&)> Event;
+    std::vector<std::string> Reports;
+};
+
+void PrintTo(const ReportCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class LevelReportTest : public GameManagerTest, public ::testing::WithParamInterface<ReportCase> {};
+
+TEST_P(LevelReportTest, CarriesTheCountersOfItsMoment) {
+    const ReportCase& c = GetParam();
+    GameManager& gm = Load(c.Shape, c.From, [](PlayerData& d) { SetCounters(d, 7, 1, 2); });
+    c.Event(gm);
+    EXPECT_EQ(Analytics::Reports().Calls(), c.Reports);
+}
+
+std::vector<ReportCase> ReportCases() {
+    auto start = [](GameManager& gm) { gm.StartLevel(false, true); };
+    // clang-format off
+    return {
+        {"Start",            {{4}}, {0, 0, 1}, start,
+         {"LogLevel(Start, 7, 2)"}},
+        // Before the counters advance.
+        {"Won",              {{4}}, {0, 0, 1}, Win,
+         {"LogLevel(Start, 7, 2)", "LogLevel(Complete, 7, 2)"}},
+        // After the attempt is counted.
+        {"Lost",             {{4}}, {0, 0, 1}, Lose,
+         {"LogLevel(Start, 7, 2)", "LogLevel(Fail, 7, 3)"}},
+        {"LostTwice",        {{4}}, {0, 0, 1}, [](GameManager& gm) { Lose(gm); gm.PlayerLose(); },
+         {"LogLevel(Start, 7, 2)", "LogLevel(Fail, 7, 3)"}},
+        {"LostAfterTheStage", {{2}}, {0, 0, 1}, [](GameManager& gm) { Win(gm); gm.PlayerLose(); },
+         {"LogLevel(Start, 7, 2)", "LogLevel(Complete, 7, 2)"}},
+        {"Restarted",        {{4}}, {0, 0, 1}, [](GameManager& gm) { gm.StartLevel(false, true); gm.ResetLevel(); },
+         {"LogLevel(Start, 7, 2)", "LogLevel(Restart, 7, 2)"}},
+        {"Skipped",          {{4}}, {0, 0, 1}, Skip,
+         {"LogLevel(Start, 7, 2)", "LogLevel(Skip, 7, 2)"}},
+    };
+    // clang-format on
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, LevelReportTest, ::testing::ValuesIn(ReportCases()),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+/// Runs frames until the scene has reloaded and a new manager runs it.
+GameManager& Reloaded(Engine& engine, Ref<GameManager> old) {
+    engine.RunUntil([&] { return !old; }, 120);
+    return GameManager::Instance();
+}
+
+TEST_F(GameManagerTest, ALevelSkipIsPaidByTheVideoAndKeepsTheAttemptsForTheNextStart) {
+    GameManager& gm = Load({{4}}, {0, 0, 1}, [](PlayerData& d) { SetCounters(d, 7, 1, 2); });
+    NullAdNetwork& ads = Services::Recorder<NullAdNetwork>();
+    gm.StartLevel(false, true);
+    gm.OnRVSkip();
+    Step(3);
+    EXPECT_EQ(ads.Calls.Count("Show"), 0) << "no video is ready";
+    EXPECT_EQ(Record().CurrentLevel, 1);
+
+    ads.SetReady(FullscreenAd::Rewarded, true);
+    gm.OnRVSkip();
+    EXPECT_EQ(ads.Calls.Of("Show"), (std::vector<std::string>{"Show(Rewarded, , level_skip)"}));
+    EXPECT_EQ(Record().CurrentLevel, 1) << "nothing is skipped before the reward is paid";
+    AdEvents& rewarded = ads.Events(FullscreenAd::Rewarded);
+    rewarded.RewardReceived.Invoke(AdInfo{});
+    rewarded.RewardReceived.Invoke(AdInfo{});
+    PlayerData saved = Saved();
+    EXPECT_EQ(saved.CurrentLevel, 2) << "a second reward event skips nothing more";
+    EXPECT_EQ(saved.TotalLevel, 8);
+    EXPECT_EQ(saved.LevelAttempt, 2);
+
+    GameManager& next = Reloaded(GetEngine(), Ref<GameManager>(&gm));
+    next.StartLevel(false, true);
+    EXPECT_EQ(Analytics::Reports().Calls(),
+              (std::vector<std::string>{"LogLevel(Start, 7, 2)", "LogLevel(Skip, 7, 2)",
+                                        "LogLevel(Start, 8, 2)"}));
+}
+
+TEST_F(GameManagerTest, AnInterstitialTheNetworkShowsHoldsTheNextLevelUntilItCloses) {
+    GameManager& gm = Load({{5}}, {0, 0, 0});
+    NullAdNetwork& ads = Services::Recorder<NullAdNetwork>();
+    ads.SetReady(FullscreenAd::Interstitial, true);
+    gm.StartLevel(false, true);
+    gm.EndLevel();
+    Step(3);
+    EXPECT_EQ(ads.Calls.Count("Show"), 0) << "asked 0.1 s after the win";
+    Step(4);
+    EXPECT_EQ(ads.Calls.Of("Show"), (std::vector<std::string>{"Show(Interstitial, , NextLevel)"}));
+    EXPECT_TRUE(gm.AdShowing) << "raised with the request, not a frame later";
+    Step(120);
+    EXPECT_EQ(gm.CurrentLevel.Get(), Stage().Level(0));
+
+    ads.Events(FullscreenAd::Interstitial).Hidden.Invoke(AdInfo{});
+    EXPECT_FALSE(gm.AdShowing);
+    Step(10);
+    EXPECT_EQ(gm.CurrentLevel.Get(), Stage().Level(1));
+
+    gm.ResetLevel();
+    EXPECT_EQ(ads.Calls.Of("Show").back(), "Show(Interstitial, , ResetLevel)");
+}
+
+TEST_F(GameManagerTest, AnInterstitialThatFailsToDisplayLetsTheNextLevelStart) {
+    GameManager& gm = Load({{5}}, {0, 0, 0});
+    NullAdNetwork& ads = Services::Recorder<NullAdNetwork>();
+    ads.SetReady(FullscreenAd::Interstitial, true);
+    gm.StartLevel(false, true);
+    gm.EndLevel();
+    Step(7);
+    ASSERT_TRUE(gm.AdShowing);
+    ads.Events(FullscreenAd::Interstitial).DisplayFailed.Invoke(AdInfo{}, AdError{});
+    EXPECT_FALSE(gm.AdShowing);
+    Step(10);
+    EXPECT_EQ(gm.CurrentLevel.Get(), Stage().Level(1));
+}
+
+struct ReviewCase {
+    int TotalLevel;
+    int Requests;
+};
+
+void PrintTo(const ReviewCase& c, std::ostream* os) {
+    *os << "TotalLevel " << c.TotalLevel;
+}
+
+class ReviewPromptTest : public GameManagerTest,
+                         public ::testing::WithParamInterface<ReviewCase> {};
+
+TEST_P(ReviewPromptTest, IsAskedForWhenTheIntroductionEndsAtTotalLevelFour) {
+    GameManager& gm =
+        Load({{3}}, {0, 0, 0}, [](PlayerData& d) { d.TotalLevel = GetParam().TotalLevel; });
+    NullStoreReview& review = Services::Recorder<NullStoreReview>();
+    gm.SetupLevel(true);
+    gm.StartRoutine(gm.ShowBoss());
+    Step(60 * 3);
+    EXPECT_EQ(review.Calls.Count("RequestReviewFlow"), 0) << "the introduction is still running";
+    Step(20);
+    EXPECT_EQ(review.Calls.Count("RequestReviewFlow"), GetParam().Requests);
+}
+
+INSTANTIATE_TEST_SUITE_P(TotalLevel, ReviewPromptTest,
+                         ::testing::Values(ReviewCase{3, 0}, ReviewCase{4, 1}, ReviewCase{5, 0}),
+                         [](const auto& info) {
+                             return "TotalLevel" + std::to_string(info.param.TotalLevel);
+                         });
+
+TEST_F(GameManagerTest, TheReviewPromptLaunchesOnlyAfterTheStoreGaveAFlow) {
+    NullStoreReview& review = Services::Recorder<NullStoreReview>();
+    InAppReview::Request();
+    review.CompleteRequests(ReviewErrorCode::StoreAppMissing);
+    EXPECT_EQ(review.Calls.Count("LaunchReviewFlow"), 0);
+    InAppReview::Request();
+    review.CompleteRequests(ReviewErrorCode::NoError, ReviewInfo{42});
+    EXPECT_EQ(review.Calls.Of("LaunchReviewFlow"),
+              (std::vector<std::string>{"LaunchReviewFlow(42)"}));
+}
+
+TEST_F(GameManagerTest, ABoughtBombIsAskedOfThePoolAboveAndAheadOfTheClaw) {
+    GameManager& gm = Load({{3}}, {0, 0, 1});
+    gm.SetupLevel(true);
+    Vec3 claw = Claw().Node().Position();
+    for (int i = 0; i < 20; ++i)
+        gm.SpawnBomb();
+    const auto& requests = ObjectPooler::Instance().Requests;
+    ASSERT_EQ(requests.size(), 20u);
+    float minX = 10, maxX = -10;
+    for (const ObjectPooler::SpawnRequest& r : requests) {
+        EXPECT_EQ(r.Tag, "Bomb");
+        EXPECT_EQ(r.Rotation, Quat::Identity());
+        Vec3 offset = r.Position - claw;
+        EXPECT_GE(offset.x, -1.0f);
+        EXPECT_LE(offset.x, 1.0f);
+        EXPECT_FLOAT_EQ(offset.y, 4.0f);
+        EXPECT_GE(offset.z, 3.0f);
+        EXPECT_LE(offset.z, 4.5f);
+        minX = std::min(minX, offset.x);
+        maxX = std::max(maxX, offset.x);
+    }
+    EXPECT_GT(maxX - minX, 0.5f) << "each bomb lands somewhere else";
+}
+
 } // namespace
 } // namespace clawline::test
 
@@ -462,6 +656,11 @@ TEST_F(GameSceneTest, TheShippedGameSceneIntroducesTheBossAndATouchStartsPlay) {
     EXPECT_EQ(GameStateMgr::Instance().CurrentState, &GameStateMgr::GameState);
     EXPECT_EQ(gm.CurrentState, LevelState::Started);
     EXPECT_EQ(gm.Player->PlayerState, PlayerState::Aiming);
+    EXPECT_EQ(Services::Recorder<NullHaptics>().Calls.Of("Play"),
+              (std::vector<std::string>{"Play(MediumImpact)"}))
+        << "the tap that starts the level";
+    EXPECT_EQ(Analytics::Reports().Calls(), (std::vector<std::string>{"LogLevel(Start, 1, 0)"}));
+    EXPECT_EQ(CrashReports::UserMetadata("level"), "0-0-0");
     EXPECT_EQ(Log::Console().CountStartingWith(LogType::Error, ""), 0);
 }
 

@@ -30,6 +30,10 @@ struct MissingService {
     std::function<void()> Ask;
 };
 
+void PrintTo(const MissingService& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class MissingServiceTest : public ServicesTest,
                            public ::testing::WithParamInterface<MissingService> {};
 
