@@ -4,6 +4,7 @@
 #include "game/SceneLoader.h"
 #include "game/scenes/LoadingSceneBuilder.h"
 #include "platform/core/Log.h"
+#include "platform/services/NullSocialSdk.h"
 #include "platform/services/Services.h"
 #include "platform/time/Tween.h"
 
@@ -97,6 +98,27 @@ TEST_F(StartupTest, ALoadDoneInsideTheWarmUpStillWaitsForIt) {
     EXPECT_FALSE(InGameScene());
     double at = TimeOfActivation();
     EXPECT_GE(at, 1.5 - 1e-6);
+}
+
+TEST_F(StartupTest, TheSocialSdkIsStartedAndTheAppActivatedOnceItIsUp) {
+    struct Case {
+        bool Succeeds;
+        std::vector<std::string> Calls;
+        int Errors;
+    };
+    for (const Case& c : {Case{true, {"Init()", "ActivateApp()"}, 0}, Case{false, {"Init()"}, 1}}) {
+        Relaunch();
+        Log::Console().Clear();
+        NullSocialSdk& social = Services::Recorder<NullSocialSdk>();
+        Step();
+        EXPECT_EQ(social.Calls.Calls(), (std::vector<std::string>{"Init()"}));
+        social.CompleteInit(c.Succeeds);
+        EXPECT_EQ(social.Calls.Calls(), c.Calls) << c.Succeeds;
+        EXPECT_EQ(
+            Log::Console().CountStartingWith(LogType::Error, "Failed to initialize the social SDK"),
+            c.Errors)
+            << c.Succeeds;
+    }
 }
 
 TEST_F(StartupTest, StartUpObjectsSurviveAndASecondGameInitStandsDown) {
