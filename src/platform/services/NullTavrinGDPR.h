@@ -10,7 +10,7 @@ class NullTavrinGDPR final : public TavrinGDPR {
 public:
     using Interface = TavrinGDPR;
 
-    mutable CallRecorder Calls;
+    CallRecorder Calls;
     bool FixItBanner = false;
 
     /// The player is done with the dialog.
