@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/levels/WorldData.h"
 #include "game/save/PersistentData.h"
 #include "services/Analytics.h"
 #include "services/CrashReports.h"
@@ -7,8 +8,13 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace clawline::test {
+
+/// A catalogue of the given shape: per world, per stage, the number of levels. Every level has one
+/// walker; the last holds the boss.
+std::vector<WorldData> StageCatalogue(const std::vector<std::vector<int>>& shape);
 
 /// An engine over a fresh storage folder with no player record loaded, as at app start, and
 /// nothing reported yet.

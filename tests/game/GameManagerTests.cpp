@@ -29,38 +29,6 @@
 namespace clawline::test {
 namespace {
 
-/// A catalogue of the given shape: per world, per stage, the number of levels. Every level has one
-/// walker; the last holds the boss.
-std::vector<WorldData> Catalogue(const std::vector<std::vector<int>>& shape) {
-    CatalogueDef catalogue;
-    for (std::size_t w = 0; w < shape.size(); ++w) {
-        WorldDef world;
-        world.Name = "World " + std::to_string(w);
-        world.Fog = ColorRGBA::FromBytes(10, 20, static_cast<std::uint8_t>(30 + w));
-        PropDef scenery;
-        scenery.Type = PropType::Wall;
-        world.Background.push_back(scenery);
-        for (int levels : shape[w]) {
-            StageDef stage;
-            for (int l = 0; l < levels; ++l) {
-                LevelDef level;
-                level.Origin = {0, 0, 30.0f * static_cast<float>(l)};
-                level.Spawn = {0, 1.5f, 0};
-                level.Exit.Position = {0, 1.75f, 9};
-                EnemyDef walker;
-                walker.Position = {0, 0, 5};
-                level.Enemies.push_back(walker);
-                stage.Levels.push_back(level);
-            }
-            stage.Boss.Kind = EnemyKind::Boss;
-            stage.Boss.Position = {0, 0, 7};
-            world.Stages.push_back(stage);
-        }
-        catalogue.Worlds.push_back(world);
-    }
-    return LevelCatalogue::FromDefs(catalogue);
-}
-
 struct Position {
     int World = 0;
     int Stage = 0;
@@ -79,7 +47,7 @@ protected:
         Record().CurrentLevel = at.Level;
         if (setUp) setUp(Record());
         PersistentData::Save();
-        _worlds = Catalogue(shape);
+        _worlds = StageCatalogue(shape);
         GetEngine().Scenes().Register(GameSceneBuilder::SCENE_NAME, [this](Scene& s) {
             GameSceneBuilder::BuildPlayfield(s, _worlds);
         });
@@ -394,12 +362,16 @@ TEST_F(GameManagerTest, TheBossDeathRunsTheDeathCameraAndCompletesTheStage) {
     GameManager& gm = Load({{2, 2}}, {0, 0, 1});
     gm.StartLevel(false, true);
     EnemyController& boss = *Stage().Boss;
+    CameraController& camera = CameraController::Instance();
+    // The follow keeps the rig where it was, seen from the boss, and lifts it 2 m above that.
+    Vec3 offset = camera.Node().Position() - boss.Node().Position() + Vec3{0, 2, 0};
     gm.EnemyDeath(boss);
     EXPECT_TRUE(gm.InDeathCam);
     EXPECT_EQ(gm.Kills, 1);
     EXPECT_EQ(Record().CurrentKills, 1);
-    CameraController& camera = CameraController::Instance();
     EXPECT_EQ(camera.Target.Get(), &boss.Node());
+    EXPECT_LT(Vec3::Distance(camera.Offset, offset), 1e-4f);
+    EXPECT_EQ(camera.Node().Parent(), nullptr) << "the rig no longer rides on the claw";
     EXPECT_EQ(camera.Speed, 2.5f);
     EXPECT_EQ(Services::Recorder<NullHaptics>().Calls.Calls(),
               (std::vector<std::string>{"Vibrate()"}));
