@@ -1,5 +1,6 @@
 #include "ClawFixture.h"
 #include "game/save/PersistentData.h"
+#include "platform/core/Mathf.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/LineRenderer.h"
 #include "platform/graphics/Material.h"
@@ -284,6 +285,92 @@ TEST_F(WornSkinTest, TheShopsSwapGoesThroughTheClaw) {
     EXPECT_EQ(Saved().CurrentSkin, SkinType::Hand);
     EXPECT_EQ(Claw().GetSkin(SkinType::Hand), Claw().Skin.Get());
 }
+
+/// The claw head's tilt about x, in degrees, -180..180.
+float Tilt(PlayerController& claw) {
+    return Mathf::DeltaAngle(0, claw.SkinParent->LocalEulerAngles().x);
+}
+
+struct LoadCase {
+    SkinType Skin;
+    bool StaysLevel;
+};
+
+class SkinUnderLoadTest : public WornSkinTest, public ::testing::WithParamInterface<LoadCase> {};
+
+// Skins that spear, stick to or grip what they take hold it straight out; the others tip back.
+TEST_P(SkinUnderLoadTest, TipsBackWithALoadUnlessItHoldsItLevel) {
+    LoadWearing(GetParam().Skin, 0);
+    StartPlay();
+    float rest = Tilt(Claw());
+    Crate(Ahead(5), &LevelNode(0));
+    Tap();
+    ASSERT_TRUE(RunUntilState(PlayerState::Retracting));
+    ASSERT_TRUE(Claw().HasObject);
+    Step(10);
+    EXPECT_NEAR(Tilt(Claw()), GetParam().StaysLevel ? rest : -60.0f, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Skins, SkinUnderLoadTest,
+    ::testing::Values(LoadCase{SkinType::Default, false}, LoadCase{SkinType::SpikeBall, false},
+                      LoadCase{SkinType::Magnet, true}, LoadCase{SkinType::MeatHook, true},
+                      LoadCase{SkinType::Hand, false}, LoadCase{SkinType::BearTrap, false},
+                      LoadCase{SkinType::Drill, true}, LoadCase{SkinType::Blade, true},
+                      LoadCase{SkinType::Teeth, false}, LoadCase{SkinType::Unicorn, false},
+                      LoadCase{SkinType::Chainsaw, false}, LoadCase{SkinType::Cactus, false},
+                      LoadCase{SkinType::Swordfish, false}, LoadCase{SkinType::Plunger, true}),
+    [](const auto& info) { return std::string(SkinModels::Name(info.param.Skin)); });
+
+struct ClosingCase {
+    const char* Name;
+    SkinType Skin;
+    bool Holding;
+    /// The "IsClosing" bool while the claw comes back.
+    bool Closing;
+    /// The animation state once home and aiming, and after throwing what it holds; null: not
+    /// checked.
+    const char* AtHome;
+    const char* AfterThrow;
+};
+
+class ClosingRuleTest : public WornSkinTest, public ::testing::WithParamInterface<ClosingCase> {};
+
+// The hand closes only on something to hold, and stays open whenever it holds nothing; other
+// skins with moving parts shut on the way back whatever they carry.
+TEST_P(ClosingRuleTest, OnTheWayBackAtHomeAndAfterTheThrow) {
+    const ClosingCase& c = GetParam();
+    LoadWearing(c.Skin, 0);
+    StartPlay();
+    if (c.Holding) Crate(Ahead(5), &LevelNode(0));
+    Tap();
+    ASSERT_TRUE(RunUntilState(PlayerState::Retracting));
+    ASSERT_EQ(Claw().HasObject, c.Holding);
+    Step(2);
+    ClawAnimator& animator = *Claw().Animator;
+    EXPECT_EQ(animator.GetBool(PlayerController::IsClosing), c.Closing);
+    ASSERT_TRUE(RunUntilState(PlayerState::Aiming));
+    Step(2);
+    EXPECT_FALSE(animator.GetBool(PlayerController::IsClosing)) << "aiming opens the way again";
+    if (c.AtHome) {
+        EXPECT_EQ(animator.CurrentState(), c.AtHome);
+    }
+    if (!c.AfterThrow) return;
+    Tap();
+    ASSERT_FALSE(Claw().HasObject);
+    Step(2);
+    EXPECT_EQ(animator.CurrentState(), c.AfterThrow);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Skins, ClosingRuleTest,
+    ::testing::Values(
+        ClosingCase{"HandEmpty", SkinType::Hand, false, false, "Open", nullptr},
+        ClosingCase{"HandHolding", SkinType::Hand, true, true, "Close", "Open"},
+        ClosingCase{"BearTrapEmpty", SkinType::BearTrap, false, true, "Close", nullptr},
+        ClosingCase{"TeethHolding", SkinType::Teeth, true, true, "Close", "Close"},
+        ClosingCase{"DefaultHolding", SkinType::Default, true, false, nullptr, nullptr}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 struct SheetCase {
     const char* Name;
