@@ -4,6 +4,7 @@
 #include "enemies/props/LoopDisable.h"
 #include "enemies/props/ObjectSwap.h"
 #include "game/levels/LevelData.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 
 #include <cstdlib>
@@ -104,6 +105,17 @@ INSTANTIATE_TEST_SUITE_P(Levels, LoopDisableTest,
                                     std::to_string(c.TotalLevel) + (c.Visible ? "Shown" : "Hidden");
                          });
 
+/// Counts how often its node is hidden and shown.
+class VisibilityProbe final : public Component {
+public:
+    int Hidden = 0;
+    int Shown = 0;
+
+protected:
+    void OnEnable() override { ++Shown; }
+    void OnDisable() override { ++Hidden; }
+};
+
 class ObjectSwapTest : public GameFixture {
 protected:
     SceneNode& MakeSwap(int children) {
@@ -121,7 +133,11 @@ protected:
 
 TEST_F(ObjectSwapTest, ASingleChildIsHiddenAndShownAgain) {
     SceneNode& parent = MakeSwap(1);
+    VisibilityProbe& probe = parent.Child(0).AddComponent<VisibilityProbe>();
+    int shown = probe.Shown;
     Step();
+    EXPECT_EQ(probe.Hidden, 1);
+    EXPECT_EQ(probe.Shown, shown + 1);
     EXPECT_TRUE(parent.Child(0).ActiveSelf());
 }
 
@@ -144,11 +160,15 @@ TEST_F(ObjectSwapTest, ExactlyOneAlternativeIsShownAndEachCanBePicked) {
     EXPECT_EQ(picked.size(), 3u);
 }
 
-TEST_F(ObjectSwapTest, NoParentOrNoChildrenIsHarmless) {
-    GetScene().CreateNode("Swap").AddComponent<ObjectSwap>();
-    MakeSwap(0);
+TEST_F(ObjectSwapTest, NoParentOrNoChildrenLeavesTheLevelAsBuilt) {
+    SceneNode& lone = GetScene().CreateNode("Swap");
+    lone.AddComponent<ObjectSwap>();
+    SceneNode& empty = MakeSwap(0);
     Step();
-    SUCCEED();
+    EXPECT_TRUE(lone.ActiveSelf());
+    EXPECT_TRUE(empty.ActiveSelf());
+    EXPECT_TRUE(empty.Root().ActiveSelf());
+    EXPECT_EQ(Log::Console().CountStartingWith(LogType::Error, ""), 0);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "platform/automation/AutomationTransport.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -88,11 +89,16 @@ TEST(AutomationTransport, WritesOneFlushedLinePerReply) {
     EXPECT_EQ(out.str(), "{\"ok\":true}\n{\"ok\":false,\"error\":\"x\"}\n");
 }
 
-TEST(AutomationTransport, StopsPromptlyWhileTheInputIsStillOpen) {
+TEST(AutomationTransport, StopsWhileTheInputIsStillOpenAndLeavesItToTheCaller) {
     Pipe pipe;
     std::ostringstream out;
-    { AutomationTransport transport(pipe.ReadEnd(), out); }
-    SUCCEED() << "the reader thread was joined without the input closing";
+    { AutomationTransport transport(pipe.ReadEnd(), out); } // joined with the writer still open
+    // The descriptor is the caller's again: still open, and nothing written later is taken.
+    pipe.Write("after\n");
+    ASSERT_EQ(::fcntl(pipe.ReadEnd(), F_SETFL, O_NONBLOCK), 0);
+    char buffer[16] = {};
+    ASSERT_EQ(::read(pipe.ReadEnd(), buffer, sizeof buffer), 6);
+    EXPECT_EQ(std::string(buffer, 6), "after\n");
 }
 
 } // namespace
