@@ -76,8 +76,7 @@ struct LargestStage {
 };
 
 LargestStage FindLargestStage() {
-    std::vector<LevelProblem> problems;
-    CatalogueDef catalogue = LevelLoader::LoadCatalogue(Assets::LevelsFolder(), problems);
+    CatalogueDef catalogue = LevelLoader::LoadCatalogue(Assets::LevelsFolder()).ValueOr({});
     LargestStage best;
     std::size_t most = 0;
     for (const WorldDef& world : catalogue.Worlds)
@@ -105,10 +104,9 @@ void BM_BuildLargestStageFromFile(benchmark::State& state) {
     std::size_t nodes = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        std::vector<LevelProblem> problems;
-        std::optional<WorldDef> world = LevelLoader::LoadWorld(largest.File, problems);
-        SceneNode& root = LevelBuilder::BuildStage(engine.GetScene(), nullptr,
-                                                   world->Stages[largest.Index], *world);
+        Result<WorldDef> world = LevelLoader::LoadWorld(largest.File);
+        SceneNode& root = LevelBuilder::BuildStage(
+            engine.GetScene(), nullptr, world.Value().Stages[largest.Index], world.Value());
         micros.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
                 .count());

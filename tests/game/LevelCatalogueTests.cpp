@@ -57,9 +57,8 @@ TEST_F(CatalogueTest, WithNoPlayableWorldTheBuiltInStagePlays) {
 TEST_F(CatalogueTest, TheBuiltInStagePassesTheStageChecks) {
     WorldDef world = LevelCatalogue::BuiltInWorld();
     for (const StageDef& stage : world.Stages) {
-        std::optional<LevelProblem> problem =
-            LevelLoader::CheckStage(stage, "built-in", "/Stages/0");
-        EXPECT_FALSE(problem) << problem->ToString();
+        Status checked = LevelLoader::CheckStage(stage, "built-in", "/Stages/0");
+        EXPECT_TRUE(checked.IsOk()) << checked.ErrorText();
     }
 }
 
@@ -94,12 +93,10 @@ using LevelBuilderTest = GameFixture;
 
 TEST_F(LevelBuilderTest, AStageStandsAsTheFileSaysWithTagsShapesAndGroups) {
     Assets::SetOverride({});
-    std::vector<LevelProblem> problems;
-    std::optional<WorldDef> world =
-        LevelLoader::LoadWorld(Assets::LevelsFolder() / "yard.json", problems);
-    ASSERT_TRUE(world);
-    const StageDef& def = world->Stages[1];
-    SceneNode& root = LevelBuilder::BuildStage(GetScene(), nullptr, def, *world);
+    Result<WorldDef> world = LevelLoader::LoadWorld(Assets::LevelsFolder() / "yard.json");
+    ASSERT_TRUE(world.IsOk()) << world.ErrorText();
+    const StageDef& def = world.Value().Stages[1];
+    SceneNode& root = LevelBuilder::BuildStage(GetScene(), nullptr, def, world.Value());
     StageData& stage = *root.GetComponent<StageData>();
     ASSERT_EQ(stage.LevelCount(), static_cast<int>(def.Levels.size()));
 

@@ -1,5 +1,6 @@
 #include "GameFixture.h"
 #include "game/Assets.h"
+#include "game/levels/LevelKinds.h"
 #include "game/levels/LevelLoader.h"
 #include "support/EngineFixture.h"
 
@@ -7,7 +8,9 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,16 +42,15 @@ Json ValidWorld() {
             {"Stages", Json::array({stage, stage})}};
 }
 
-std::vector<LevelProblem> Parse(const std::string& text, std::optional<WorldDef>* out = nullptr) {
-    std::vector<LevelProblem> problems;
-    std::optional<WorldDef> world = LevelLoader::ParseWorld(text, "test.json", problems);
-    if (out) *out = std::move(world);
-    return problems;
+std::vector<DataError> Parse(const std::string& text, std::optional<WorldDef>* out = nullptr) {
+    Result<WorldDef> world = LevelLoader::ParseWorld(text, "test.json");
+    if (out) *out = world ? std::optional<WorldDef>(world.Value()) : std::nullopt;
+    return world.Errors();
 }
 
 TEST(LevelLoaderTest, TheSmallestWorldReadsCleanly) {
     std::optional<WorldDef> world;
-    std::vector<LevelProblem> problems = Parse(ValidWorld().dump(), &world);
+    std::vector<DataError> problems = Parse(ValidWorld().dump(), &world);
     ASSERT_TRUE(problems.empty()) << problems.front().ToString();
     ASSERT_TRUE(world);
     ASSERT_EQ(world->Stages.size(), 2u);
@@ -74,6 +76,74 @@ TEST(LevelLoaderTest, KindGivesDefaultsAndFieldsOverrideThem) {
     EXPECT_EQ(enemies[1].StartingState, EnemyState::Idle);
     EXPECT_FALSE(enemies[1].ShouldPunch);
     EXPECT_EQ(enemies[1].StartingFace, EFaceAnimName::Sleeping);
+}
+
+TEST(LevelLoaderTest, ABossWithoutAKindIsABoss) {
+    Json world = ValidWorld();
+    world[Pointer("/Stages/0/Boss")] = Json::parse(R"({"Position": [0, 0, 8]})");
+    std::optional<WorldDef> out;
+    ASSERT_TRUE(Parse(world.dump(), &out).empty());
+    const EnemyDef& boss = out->Stages[0].Boss;
+    EXPECT_EQ(boss.Kind, EnemyKind::Boss);
+    EXPECT_TRUE(boss.NoGrab);
+    EXPECT_EQ(boss.MaxHealth, 3);
+    EXPECT_EQ(boss.Scale, 1.6f);
+}
+
+TEST(LevelKindsTest, EachKindHasOneRowAndOneName) {
+    std::set<std::string_view> names;
+    for (const LevelKinds::PropRow& row : LevelKinds::Props()) {
+        EXPECT_EQ(&LevelKinds::Of(row.Type), &row) << row.Name;
+        EXPECT_TRUE(names.insert(row.Name).second) << row.Name;
+        EXPECT_NE(row.Build, nullptr) << row.Name;
+    }
+    names.clear();
+    for (const LevelKinds::EnemyRow& row : LevelKinds::Enemies()) {
+        EXPECT_EQ(&LevelKinds::Of(row.Kind), &row) << row.Name;
+        EXPECT_TRUE(names.insert(row.Name).second) << row.Name;
+        EXPECT_NE(row.Build, nullptr) << row.Name;
+    }
+}
+
+// Every kind with no more than its required keys: it reads, and stands at its own default size.
+TEST(LevelKindsTest, EachPropKindReadsFromItsRequiredKeysWithItsDefaults) {
+    struct Minimal {
+        PropType Type;
+        const char* Record;
+        Vec3 Size;
+    };
+    const Minimal kinds[] = {
+        {PropType::PullPoint, R"({"Type": "PullPoint", "Position": [0, 3, 4]})", {1, 1, 1}},
+        {PropType::Grabbable, R"({"Type": "Grabbable", "Position": [0, 1, 4]})", {1, 1, 1}},
+        {PropType::Bomb, R"({"Type": "Bomb", "Position": [0, 1, 4]})", {0.8f, 0.8f, 0.8f}},
+        {PropType::Box, R"({"Type": "Box", "Position": [0, 1, 4]})", {1, 1, 1}},
+        {PropType::Button, R"({"Type": "Button", "Position": [0, 0, 4]})", {1, 1, 1}},
+        {PropType::Mover,
+         R"({"Type": "Mover", "Position": [0, 0, 4], "Id": "m", "EndPosition": [0, 1, 4]})",
+         {1, 1, 1}},
+        {PropType::DeathPlane, R"({"Type": "DeathPlane", "Position": [0, -8, 4]})", {40, 1, 40}},
+        {PropType::Wall, R"({"Type": "Wall", "Position": [3, 1, 4]})", {1, 1, 1}},
+        {PropType::Floor, R"({"Type": "Floor", "Position": [0, 0, 4]})", {10, 0.5f, 10}},
+        {PropType::EnemyExit, R"({"Type": "EnemyExit", "Position": [0, 0, 9]})", {1, 1, 1}},
+        {PropType::LoopDisable,
+         R"({"Type": "LoopDisable", "LevelToDisable": 0, "Props": []})",
+         {1, 1, 1}},
+        {PropType::ObjectSwap, R"({"Type": "ObjectSwap", "Alternatives": [[]]})", {1, 1, 1}},
+    };
+    Json world = ValidWorld();
+    Json& props = world[Pointer("/Stages/0/Levels/1/Props")];
+    for (const Minimal& kind : kinds)
+        props.push_back(Json::parse(kind.Record));
+    std::optional<WorldDef> out;
+    std::vector<DataError> problems = Parse(world.dump(), &out);
+    ASSERT_TRUE(problems.empty()) << problems.front().ToString();
+    const std::vector<PropDef>& read = out->Stages[0].Levels[1].Props;
+    ASSERT_EQ(read.size(), std::size(kinds) + 1);
+    for (std::size_t i = 0; i < std::size(kinds); ++i) {
+        SCOPED_TRACE(kinds[i].Record);
+        EXPECT_EQ(read[i + 1].Type, kinds[i].Type);
+        EXPECT_EQ(read[i + 1].Size, kinds[i].Size);
+    }
 }
 
 struct Expected {
@@ -245,7 +315,7 @@ class BadLevelFileTest : public ::testing::TestWithParam<BadLevelFile> {};
 TEST_P(BadLevelFileTest, NamesTheFileThePathAndTheProblem) {
     const BadLevelFile& c = GetParam();
     std::optional<WorldDef> world;
-    std::vector<LevelProblem> problems = Parse(c.Text(), &world);
+    std::vector<DataError> problems = Parse(c.Text(), &world);
     ASSERT_EQ(problems.size(), c.Problems.size());
     for (std::size_t i = 0; i < problems.size(); ++i) {
         SCOPED_TRACE(problems[i].ToString());
@@ -280,9 +350,10 @@ TEST_F(CatalogueFolderTest, ABrokenWorldFileIsLeftOutAndTheOthersLoad) {
           R"({"Worlds": ["good.json", "missing.json", "bad.json", "good.json"]})");
     Write("good.json", ValidWorld().dump());
     Write("bad.json", R"({"Stages": 3})");
-    std::vector<LevelProblem> problems;
-    CatalogueDef catalogue = LevelLoader::LoadCatalogue(_folder, problems);
-    EXPECT_EQ(catalogue.Worlds.size(), 2u);
+    Result<CatalogueDef> read = LevelLoader::LoadCatalogue(_folder);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read.Value().Worlds.size(), 2u);
+    const std::vector<DataError>& problems = read.Errors();
     ASSERT_EQ(problems.size(), 2u);
     EXPECT_EQ(problems[0].File, (_folder / "missing.json").string());
     EXPECT_EQ(problems[1].File, (_folder / "bad.json").string());
@@ -290,23 +361,24 @@ TEST_F(CatalogueFolderTest, ABrokenWorldFileIsLeftOutAndTheOthersLoad) {
 }
 
 TEST_F(CatalogueFolderTest, AMissingOrBrokenIndexGivesNoWorldsAndOneProblem) {
-    std::vector<LevelProblem> problems;
-    EXPECT_TRUE(LevelLoader::LoadCatalogue(_folder, problems).Worlds.empty());
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_EQ(problems[0].File, (_folder / "catalogue.json").string());
+    Result<CatalogueDef> missing = LevelLoader::LoadCatalogue(_folder);
+    EXPECT_FALSE(missing);
+    ASSERT_EQ(missing.Errors().size(), 1u);
+    EXPECT_EQ(missing.Errors()[0].File, (_folder / "catalogue.json").string());
 
-    problems.clear();
     Write("catalogue.json", R"({"Worlds": ["../../etc/passwd"]})");
-    EXPECT_TRUE(LevelLoader::LoadCatalogue(_folder, problems).Worlds.empty());
-    ASSERT_EQ(problems.size(), 1u);
-    EXPECT_EQ(problems[0].Path, "/Worlds/0");
+    Result<CatalogueDef> outside = LevelLoader::LoadCatalogue(_folder);
+    EXPECT_FALSE(outside);
+    ASSERT_EQ(outside.Errors().size(), 1u);
+    EXPECT_EQ(outside.Errors()[0].Path, "/Worlds/0");
 }
 
 TEST(ShippedLevelsTest, EveryShippedLevelFileValidates) {
-    std::vector<LevelProblem> problems;
-    CatalogueDef catalogue = LevelLoader::LoadCatalogue(Assets::LevelsFolder(), problems);
-    for (const LevelProblem& p : problems)
+    Result<CatalogueDef> read = LevelLoader::LoadCatalogue(Assets::LevelsFolder());
+    for (const DataError& p : read.Errors())
         ADD_FAILURE() << p.ToString();
+    ASSERT_TRUE(read);
+    const CatalogueDef& catalogue = read.Value();
     ASSERT_GE(catalogue.Worlds.size(), 2u);
     for (const WorldDef& world : catalogue.Worlds) {
         EXPECT_GE(world.Stages.size(), 2u) << world.File;

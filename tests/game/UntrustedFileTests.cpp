@@ -45,10 +45,12 @@ TEST_P(UntrustedLevelFileTest, IsOneProblemAndTheOtherWorldsLoad) {
     std::filesystem::remove(bad);
     c.Make(bad);
 
-    std::vector<LevelProblem> problems;
+    std::vector<DataError> problems;
     CatalogueDef catalogue;
     EXPECT_TRUE(HostileFile::RunsUnblocked(bad, [&] {
-        catalogue = LevelLoader::LoadCatalogue(folder.Path(), problems);
+        Result<CatalogueDef> read = LevelLoader::LoadCatalogue(folder.Path());
+        problems = read.Errors();
+        catalogue = read.ValueOr({});
     })) << "reading the levels blocked";
     bool badWorld = std::string(c.File) == "bad.json";
     EXPECT_EQ(catalogue.Worlds.size(), badWorld ? 1u : 0u);

@@ -7,6 +7,7 @@
 #include "enemies/props/LoopDisable.h"
 #include "enemies/props/ObjectSwap.h"
 #include "game/levels/LevelData.h"
+#include "game/levels/LevelKinds.h"
 #include "game/levels/LevelLoader.h"
 #include "game/levels/StageData.h"
 #include "platform/animation/Animator.h"
@@ -40,76 +41,6 @@ constexpr ColorRGBA SKIN_COLOR = ColorRGBA::FromHex(0xFFD9B3FF);
 constexpr ColorRGBA SHIELD_COLOR = ColorRGBA::FromHex(0x9FB4C8FF);
 constexpr ColorRGBA LAUNCHER_COLOR = ColorRGBA::FromHex(0x4A4A58FF);
 constexpr ColorRGBA CROWN_COLOR = ColorRGBA::FromHex(0xFFC83CFF);
-
-ColorRGBA EnemyColor(EnemyKind kind) {
-    switch (kind) {
-    case EnemyKind::Walker:
-        return ColorRGBA::FromHex(0xE84A3CFF);
-    case EnemyKind::Puncher:
-        return ColorRGBA::FromHex(0xF28C28FF);
-    case EnemyKind::Runner:
-        return ColorRGBA::FromHex(0xF2C230FF);
-    case EnemyKind::ShieldBearer:
-        return ColorRGBA::FromHex(0x3C7BE8FF);
-    case EnemyKind::Rocketeer:
-        return ColorRGBA::FromHex(0x8E4AD9FF);
-    case EnemyKind::Boss:
-        return ColorRGBA::FromHex(0x6B2A3AFF);
-    case EnemyKind::Friend:
-        return ColorRGBA::FromHex(0x4CC26AFF);
-    }
-    return ColorRGBA::White();
-}
-
-const char* EnemyName(EnemyKind kind) {
-    switch (kind) {
-    case EnemyKind::Walker:
-        return "Walker";
-    case EnemyKind::Puncher:
-        return "Puncher";
-    case EnemyKind::Runner:
-        return "Runner";
-    case EnemyKind::ShieldBearer:
-        return "ShieldBearer";
-    case EnemyKind::Rocketeer:
-        return "Rocketeer";
-    case EnemyKind::Boss:
-        return "Boss";
-    case EnemyKind::Friend:
-        return "Friend";
-    }
-    return "Enemy";
-}
-
-const char* PropName(PropType type) {
-    switch (type) {
-    case PropType::PullPoint:
-        return "PullPoint";
-    case PropType::Grabbable:
-        return "Grabbable";
-    case PropType::Bomb:
-        return "Bomb";
-    case PropType::Box:
-        return "Box";
-    case PropType::Button:
-        return "Button";
-    case PropType::Mover:
-        return "Mover";
-    case PropType::DeathPlane:
-        return "DeathPlane";
-    case PropType::Wall:
-        return "Wall";
-    case PropType::Floor:
-        return "Floor";
-    case PropType::EnemyExit:
-        return "EnemyExit";
-    case PropType::LoopDisable:
-        return "LoopDisable";
-    case PropType::ObjectSwap:
-        return "ObjectSwap";
-    }
-    return "Prop";
-}
 
 std::shared_ptr<Material> Paint(ColorRGBA color, bool glow = false) {
     std::shared_ptr<Material> material = Material::Create(color);
@@ -146,6 +77,11 @@ Rigidbody& AddBody(SceneNode& node, bool kinematic, float mass = THROWN_MASS) {
     return body;
 }
 
+/// Walls, movers and scenery take the world's colour.
+ColorRGBA WallColor(const LevelBuilder::LevelContext& context) {
+    return context.World ? context.World->Wall : ColorRGBA::Gray();
+}
+
 void BuildGroupChildren(Scene& scene, SceneNode& parent, const std::vector<PropDef>& props,
                         LevelBuilder::LevelContext& context) {
     for (const PropDef& p : props)
@@ -177,7 +113,7 @@ SceneNode& LevelBuilder::BuildBackground(Scene& scene, SceneNode* parent, const 
     scene.BeginBuild();
     SceneNode& root = scene.CreateNode("Background", parent);
     for (const PropDef& p : world.Background) {
-        SceneNode& node = scene.CreateNode(PropName(p.Type), &root);
+        SceneNode& node = scene.CreateNode(std::string(LevelKinds::Of(p.Type).Name), &root);
         Place(node, p.Position, p.Yaw);
         AddLook(scene, node, PrimitiveType::Box, p.Size,
                 p.Type == PropType::Floor ? world.Ground : world.Wall);
@@ -237,7 +173,12 @@ SceneNode& LevelBuilder::BuildExit(Scene& scene, SceneNode& levelRoot, const Exi
 }
 
 SceneNode& LevelBuilder::BuildEnemy(Scene& scene, SceneNode& levelRoot, const EnemyDef& def) {
-    SceneNode& root = scene.CreateNode(EnemyName(def.Kind), &levelRoot);
+    return LevelKinds::Of(def.Kind).Build(scene, levelRoot, def);
+}
+
+SceneNode& LevelBuilder::BuildFigure(Scene& scene, SceneNode& levelRoot, const EnemyDef& def) {
+    const LevelKinds::EnemyRow& kind = LevelKinds::Of(def.Kind);
+    SceneNode& root = scene.CreateNode(std::string(kind.Name), &levelRoot);
     Place(root, def.Position, def.Yaw);
     root.SetLocalScale({def.Scale, def.Scale, def.Scale});
     root.SetTag("Grab");
@@ -264,7 +205,7 @@ SceneNode& LevelBuilder::BuildEnemy(Scene& scene, SceneNode& levelRoot, const En
     enemy.NoGrab = def.NoGrab;
     enemy.HealthbarOffset = def.HealthbarOffset;
 
-    ColorRGBA color = EnemyColor(def.Kind);
+    ColorRGBA color = kind.Color;
     SceneNode& body = scene.CreateNode("Body", &root);
     AddLook(scene, body, PrimitiveType::Capsule, {0.8f, 0.5f, 0.6f}, color, {0, 0.6f, 0});
     SceneNode& head = scene.CreateNode("Head", &root);
@@ -304,113 +245,133 @@ SceneNode& LevelBuilder::BuildEnemy(Scene& scene, SceneNode& levelRoot, const En
 
 SceneNode& LevelBuilder::BuildProp(Scene& scene, SceneNode& parent, const PropDef& p,
                                    LevelContext& context) {
-    SceneNode& node = scene.CreateNode(PropName(p.Type), &parent);
+    const LevelKinds::PropRow& kind = LevelKinds::Of(p.Type);
+    SceneNode& node = scene.CreateNode(std::string(kind.Name), &parent);
     Place(node, p.Position, p.Yaw);
-    const WorldDef* world = context.World;
-    ColorRGBA ground = world ? world->Ground : ColorRGBA::Gray();
-    ColorRGBA wall = world ? world->Wall : ColorRGBA::Gray();
-
-    switch (p.Type) {
-    case PropType::PullPoint:
-        node.SetTag("Pull");
-        node.AddComponent<SphereCollider>(p.Size.x / 2);
-        AddLook(scene, node, PrimitiveType::Torus, p.Size * 1.2f, PULL_COLOR, {}, true)
-            .SetLocalEulerAngles({90, 0, 0});
-        break;
-    case PropType::Grabbable: {
-        node.SetTag("Grab");
-        node.SetLayer(THROWN_LAYER);
-        PrimitiveType look = PrimitiveType::Box;
-        ColorRGBA color = CRATE_COLOR;
-        Vec3 lookScale = p.Size;
-        switch (p.Shape) {
-        case PropShape::Box:
-            node.AddComponent<BoxCollider>(p.Size);
-            break;
-        case PropShape::Sphere:
-            node.AddComponent<SphereCollider>(p.Size.x / 2);
-            look = PrimitiveType::Sphere;
-            color = BALL_COLOR;
-            lookScale = {p.Size.x, p.Size.x, p.Size.x};
-            break;
-        case PropShape::Capsule:
-            node.AddComponent<CapsuleCollider>(p.Size.x / 2, std::max(p.Size.y, p.Size.x) * 1.2f);
-            look = PrimitiveType::Capsule;
-            color = BARREL_COLOR;
-            lookScale = {p.Size.x, std::max(p.Size.y, p.Size.x) * 0.6f, p.Size.x};
-            break;
-        }
-        AddBody(node, false, p.Mass);
-        node.AddComponent<BlobShadow>().Radius = p.Size.x * 0.6f;
-        AddLook(scene, node, look, lookScale, color, {}, p.SuperLaunch);
-        break;
-    }
-    case PropType::Bomb:
-        node.SetTag("Grab");
-        node.SetLayer(THROWN_LAYER);
-        node.AddComponent<SphereCollider>(p.Size.x / 2);
-        AddBody(node, false, p.Mass);
-        node.AddComponent<BlobShadow>().Radius = p.Size.x * 0.6f;
-        AddLook(scene, node, PrimitiveType::Sphere, {p.Size.x, p.Size.x, p.Size.x}, BOMB_COLOR);
-        AddLook(scene, node, PrimitiveType::Cylinder, {0.08f, 0.12f, 0.08f}, FUSE_COLOR,
-                {0, p.Size.x / 2 + 0.1f, 0}, true);
-        break;
-    case PropType::Box: {
-        // The volume notices what hits it; the pieces are what stands and later falls apart.
-        node.AddComponent<BoxCollider>(p.Size * 1.05f).SetIsTrigger(true);
-        float width = p.Size.x / static_cast<float>(p.Pieces);
-        for (int i = 0; i < p.Pieces; ++i) {
-            SceneNode& piece = scene.CreateNode(fmt::format("Piece {}", i), &node);
-            piece.SetLocalPosition({-p.Size.x / 2 + (static_cast<float>(i) + 0.5f) * width, 0, 0});
-            piece.SetLayer(THROWN_LAYER);
-            piece.AddComponent<BoxCollider>(Vec3{width, p.Size.y, p.Size.z});
-            AddBody(piece, true, p.Mass / static_cast<float>(p.Pieces));
-            AddLook(scene, piece, PrimitiveType::Box, {width * 0.98f, p.Size.y, p.Size.z},
-                    CRATE_COLOR);
-        }
-        scene.CreateNode("Particles", &node).SetActive(false);
-        break;
-    }
-    case PropType::Button:
-        node.AddComponent<BoxCollider>(p.Size).SetIsTrigger(true);
-        AddLook(scene, node, PrimitiveType::Cylinder, {p.Size.x, p.Size.y / 2, p.Size.z},
-                BUTTON_COLOR, {}, true);
-        break;
-    case PropType::Mover:
-        node.AddComponent<BoxCollider>(p.Size);
-        AddLook(scene, node, PrimitiveType::Box, p.Size, wall);
-        context.Movers[p.Id] = &node;
-        break;
-    case PropType::DeathPlane:
-        node.AddComponent<BoxCollider>(p.Size).SetIsTrigger(true);
-        break;
-    case PropType::Wall:
-    case PropType::Floor:
-        node.SetLayer(GROUND_LAYER);
-        node.AddComponent<BoxCollider>(p.Size);
-        AddLook(scene, node, PrimitiveType::Box, p.Size, p.Type == PropType::Floor ? ground : wall);
-        break;
-    case PropType::EnemyExit:
-        node.SetTag("EnemyExit");
-        node.AddComponent<BoxCollider>(p.Size).SetIsTrigger(true);
-        break;
-    case PropType::LoopDisable:
-        node.AddComponent<LoopDisable>().LevelToDisable = p.LevelToDisable;
-        BuildGroupChildren(scene, node, p.Children, context);
-        break;
-    case PropType::ObjectSwap: {
-        SceneNode& alternatives = scene.CreateNode("Alternatives", &node);
-        for (std::size_t i = 0; i < p.Alternatives.size(); ++i) {
-            SceneNode& alternative =
-                scene.CreateNode(fmt::format("Alternative {}", i), &alternatives);
-            BuildGroupChildren(scene, alternative, p.Alternatives[i], context);
-            alternative.SetActive(i == 0);
-        }
-        node.AddComponent<ObjectSwap>().Parent = &alternatives;
-        break;
-    }
-    }
+    kind.Build(scene, node, p, context);
     return node;
+}
+
+void LevelBuilder::BuildPullPoint(Scene& scene, SceneNode& node, const PropDef& p,
+                                  LevelContext& /*context*/) {
+    node.SetTag("Pull");
+    node.AddComponent<SphereCollider>(p.Size.x / 2);
+    AddLook(scene, node, PrimitiveType::Torus, p.Size * 1.2f, PULL_COLOR, {}, true)
+        .SetLocalEulerAngles({90, 0, 0});
+}
+
+void LevelBuilder::BuildGrabbable(Scene& scene, SceneNode& node, const PropDef& p,
+                                  LevelContext& /*context*/) {
+    node.SetTag("Grab");
+    node.SetLayer(THROWN_LAYER);
+    PrimitiveType look = PrimitiveType::Box;
+    ColorRGBA color = CRATE_COLOR;
+    Vec3 lookScale = p.Size;
+    switch (p.Shape) {
+    case PropShape::Box:
+        node.AddComponent<BoxCollider>(p.Size);
+        break;
+    case PropShape::Sphere:
+        node.AddComponent<SphereCollider>(p.Size.x / 2);
+        look = PrimitiveType::Sphere;
+        color = BALL_COLOR;
+        lookScale = {p.Size.x, p.Size.x, p.Size.x};
+        break;
+    case PropShape::Capsule:
+        node.AddComponent<CapsuleCollider>(p.Size.x / 2, std::max(p.Size.y, p.Size.x) * 1.2f);
+        look = PrimitiveType::Capsule;
+        color = BARREL_COLOR;
+        lookScale = {p.Size.x, std::max(p.Size.y, p.Size.x) * 0.6f, p.Size.x};
+        break;
+    }
+    AddBody(node, false, p.Mass);
+    node.AddComponent<BlobShadow>().Radius = p.Size.x * 0.6f;
+    AddLook(scene, node, look, lookScale, color, {}, p.SuperLaunch);
+}
+
+void LevelBuilder::BuildBomb(Scene& scene, SceneNode& node, const PropDef& p,
+                             LevelContext& /*context*/) {
+    node.SetTag("Grab");
+    node.SetLayer(THROWN_LAYER);
+    node.AddComponent<SphereCollider>(p.Size.x / 2);
+    AddBody(node, false, p.Mass);
+    node.AddComponent<BlobShadow>().Radius = p.Size.x * 0.6f;
+    AddLook(scene, node, PrimitiveType::Sphere, {p.Size.x, p.Size.x, p.Size.x}, BOMB_COLOR);
+    AddLook(scene, node, PrimitiveType::Cylinder, {0.08f, 0.12f, 0.08f}, FUSE_COLOR,
+            {0, p.Size.x / 2 + 0.1f, 0}, true);
+}
+
+void LevelBuilder::BuildBox(Scene& scene, SceneNode& node, const PropDef& p,
+                            LevelContext& /*context*/) {
+    // The volume notices what hits it; the pieces are what stands and later falls apart.
+    node.AddComponent<BoxCollider>(p.Size * 1.05f).SetIsTrigger(true);
+    float width = p.Size.x / static_cast<float>(p.Pieces);
+    for (int i = 0; i < p.Pieces; ++i) {
+        SceneNode& piece = scene.CreateNode(fmt::format("Piece {}", i), &node);
+        piece.SetLocalPosition({-p.Size.x / 2 + (static_cast<float>(i) + 0.5f) * width, 0, 0});
+        piece.SetLayer(THROWN_LAYER);
+        piece.AddComponent<BoxCollider>(Vec3{width, p.Size.y, p.Size.z});
+        AddBody(piece, true, p.Mass / static_cast<float>(p.Pieces));
+        AddLook(scene, piece, PrimitiveType::Box, {width * 0.98f, p.Size.y, p.Size.z}, CRATE_COLOR);
+    }
+    scene.CreateNode("Particles", &node).SetActive(false);
+}
+
+void LevelBuilder::BuildButton(Scene& scene, SceneNode& node, const PropDef& p,
+                               LevelContext& /*context*/) {
+    node.AddComponent<BoxCollider>(p.Size).SetIsTrigger(true);
+    AddLook(scene, node, PrimitiveType::Cylinder, {p.Size.x, p.Size.y / 2, p.Size.z}, BUTTON_COLOR,
+            {}, true);
+}
+
+void LevelBuilder::BuildMover(Scene& scene, SceneNode& node, const PropDef& p,
+                              LevelContext& context) {
+    node.AddComponent<BoxCollider>(p.Size);
+    AddLook(scene, node, PrimitiveType::Box, p.Size, WallColor(context));
+    context.Movers[p.Id] = &node;
+}
+
+void LevelBuilder::BuildDeathPlane(Scene& /*scene*/, SceneNode& node, const PropDef& p,
+                                   LevelContext& /*context*/) {
+    node.AddComponent<BoxCollider>(p.Size).SetIsTrigger(true);
+}
+
+void LevelBuilder::BuildWall(Scene& scene, SceneNode& node, const PropDef& p,
+                             LevelContext& context) {
+    node.SetLayer(GROUND_LAYER);
+    node.AddComponent<BoxCollider>(p.Size);
+    AddLook(scene, node, PrimitiveType::Box, p.Size, WallColor(context));
+}
+
+void LevelBuilder::BuildFloor(Scene& scene, SceneNode& node, const PropDef& p,
+                              LevelContext& context) {
+    node.SetLayer(GROUND_LAYER);
+    node.AddComponent<BoxCollider>(p.Size);
+    AddLook(scene, node, PrimitiveType::Box, p.Size,
+            context.World ? context.World->Ground : ColorRGBA::Gray());
+}
+
+void LevelBuilder::BuildEnemyExit(Scene& /*scene*/, SceneNode& node, const PropDef& p,
+                                  LevelContext& /*context*/) {
+    node.SetTag("EnemyExit");
+    node.AddComponent<BoxCollider>(p.Size).SetIsTrigger(true);
+}
+
+void LevelBuilder::BuildLoopDisable(Scene& scene, SceneNode& node, const PropDef& p,
+                                    LevelContext& context) {
+    node.AddComponent<LoopDisable>().LevelToDisable = p.LevelToDisable;
+    BuildGroupChildren(scene, node, p.Children, context);
+}
+
+void LevelBuilder::BuildObjectSwap(Scene& scene, SceneNode& node, const PropDef& p,
+                                   LevelContext& context) {
+    SceneNode& alternatives = scene.CreateNode("Alternatives", &node);
+    for (std::size_t i = 0; i < p.Alternatives.size(); ++i) {
+        SceneNode& alternative = scene.CreateNode(fmt::format("Alternative {}", i), &alternatives);
+        BuildGroupChildren(scene, alternative, p.Alternatives[i], context);
+        alternative.SetActive(i == 0);
+    }
+    node.AddComponent<ObjectSwap>().Parent = &alternatives;
 }
 
 } // namespace clawline

@@ -11,7 +11,8 @@ class Scene;
 class SceneNode;
 
 /// Turns checked level records into scene nodes: what a scene editor would have laid out. Each kind
-/// of thing has one function here, which is where its components are added.
+/// of thing has one function here, which is where its components are added; LevelKinds names the
+/// function of each prop and enemy kind.
 class LevelBuilder final {
 public:
     /// Ground, walls and what a throw ends on.
@@ -35,8 +36,39 @@ public:
     static SceneNode& BuildLevel(Scene& scene, SceneNode& stageRoot, const LevelDef& level,
                                  int index, const WorldDef& world);
     static SceneNode& BuildExit(Scene& scene, SceneNode& levelRoot, const ExitDef& exit);
+    /// An enemy of any kind, through its kind's builder.
     static SceneNode& BuildEnemy(Scene& scene, SceneNode& levelRoot, const EnemyDef& enemy);
+    /// A prop of any kind: a node named after the kind and placed, then the kind's builder.
     static SceneNode& BuildProp(Scene& scene, SceneNode& parent, const PropDef& prop,
+                                LevelContext& context);
+
+    // The builder of each kind, named by its row in LevelKinds.
+
+    /// The stand-in figure every enemy kind is for now: body, head, face and what it carries.
+    static SceneNode& BuildFigure(Scene& scene, SceneNode& levelRoot, const EnemyDef& enemy);
+
+    static void BuildPullPoint(Scene& scene, SceneNode& node, const PropDef& prop,
+                               LevelContext& context);
+    static void BuildGrabbable(Scene& scene, SceneNode& node, const PropDef& prop,
+                               LevelContext& context);
+    static void BuildBomb(Scene& scene, SceneNode& node, const PropDef& prop,
+                          LevelContext& context);
+    static void BuildBox(Scene& scene, SceneNode& node, const PropDef& prop, LevelContext& context);
+    static void BuildButton(Scene& scene, SceneNode& node, const PropDef& prop,
+                            LevelContext& context);
+    static void BuildMover(Scene& scene, SceneNode& node, const PropDef& prop,
+                           LevelContext& context);
+    static void BuildDeathPlane(Scene& scene, SceneNode& node, const PropDef& prop,
+                                LevelContext& context);
+    static void BuildWall(Scene& scene, SceneNode& node, const PropDef& prop,
+                          LevelContext& context);
+    static void BuildFloor(Scene& scene, SceneNode& node, const PropDef& prop,
+                           LevelContext& context);
+    static void BuildEnemyExit(Scene& scene, SceneNode& node, const PropDef& prop,
+                               LevelContext& context);
+    static void BuildLoopDisable(Scene& scene, SceneNode& node, const PropDef& prop,
+                                 LevelContext& context);
+    static void BuildObjectSwap(Scene& scene, SceneNode& node, const PropDef& prop,
                                 LevelContext& context);
 };
 

@@ -22,10 +22,10 @@ std::optional<std::vector<WorldData>>& Cache() {
 const std::vector<WorldData>& LevelCatalogue::Worlds() {
     std::optional<std::vector<WorldData>>& cache = Cache();
     if (cache) return *cache;
-    std::vector<LevelProblem> problems;
-    CatalogueDef catalogue = LevelLoader::LoadCatalogue(Assets::LevelsFolder(), problems);
-    for (const LevelProblem& problem : problems)
+    Result<CatalogueDef> read = LevelLoader::LoadCatalogue(Assets::LevelsFolder());
+    for (const DataError& problem : read.Errors())
         Log::Error("[Levels] " + problem.ToString());
+    CatalogueDef catalogue = read.ValueOr({});
     if (catalogue.Worlds.empty()) {
         Log::Error("[Levels] No playable world in " + Assets::LevelsFolder().string() +
                    "; playing the built-in stage");

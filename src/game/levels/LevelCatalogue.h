@@ -1,7 +1,6 @@
 #pragma once
 
 #include "game/levels/LevelDefs.h"
-#include "game/levels/LevelProblem.h"
 #include "game/levels/WorldData.h"
 
 #include <filesystem>

@@ -15,12 +15,13 @@ namespace clawline {
 // and checked once before anything is built. Positions inside a level are relative to the
 // level's origin; the level origins place the levels of a stage along +z.
 
-/// The look and default behaviour an enemy starts from; the record's own fields override it.
+/// The look and default behaviour an enemy starts from; the record's own fields override it. Each
+/// kind has its row in LevelKinds.
 enum class EnemyKind { Walker, Puncher, Runner, ShieldBearer, Rocketeer, Boss, Friend };
 
 struct EnemyDef {
     EnemyKind Kind = EnemyKind::Walker;
-    Vec3 Position;
+    Vec3 Position{};
     /// Heading in degrees; 180 faces the player down -z.
     float Yaw = 180;
     EnemyState StartingState = EnemyState::MoveForward;
@@ -39,10 +40,11 @@ struct EnemyDef {
     bool Crown = false;
     /// A friendly character: its death loses the level.
     bool Friend = false;
-    Vec2 HealthbarOffset;
+    Vec2 HealthbarOffset{};
     float Scale = 1;
 };
 
+/// Each type has its row in LevelKinds: its name in the files, defaults, keys and builder.
 enum class PropType {
     PullPoint,
     Grabbable,
@@ -62,7 +64,7 @@ enum class PropShape { Box, Sphere, Capsule };
 
 struct PropDef {
     PropType Type = PropType::Wall;
-    Vec3 Position;
+    Vec3 Position{};
     /// Extent in metres (a sphere uses x as its diameter).
     Vec3 Size{1, 1, 1};
     float Yaw = 0;
@@ -79,20 +81,20 @@ struct PropDef {
     bool PlayerPress = false;
     bool Reusable = false;
     /// Buttons: ids of the movers a press starts.
-    std::vector<std::string> Moves;
+    std::vector<std::string> Moves{};
     /// Movers: the id buttons name it by.
-    std::string Id;
+    std::string Id{};
     bool StartDisabled = true;
     float Delay = 0;
     float CompleteTime = 0.5f;
     /// Movers: local position at the end of the move (relative to the level origin).
-    Vec3 EndPosition;
+    Vec3 EndPosition{};
     /// LoopDisable: hidden from this running level number on (0 never hides).
     int LevelToDisable = 0;
     /// LoopDisable: the props it shows or hides together.
-    std::vector<PropDef> Children;
+    std::vector<PropDef> Children{};
     /// ObjectSwap: groups of props, exactly one of which is shown.
-    std::vector<std::vector<PropDef>> Alternatives;
+    std::vector<std::vector<PropDef>> Alternatives{};
 };
 
 struct ExitDef {

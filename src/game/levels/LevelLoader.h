@@ -1,19 +1,18 @@
 #pragma once
 
 #include "game/levels/LevelDefs.h"
-#include "game/levels/LevelProblem.h"
+#include "platform/core/Result.h"
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace clawline {
 
 /// Reads the level catalogue from assets/levels into Def records and checks them once. A
-/// malformed stage is left out, a malformed world file is left out; each yields one problem
-/// naming its file and JSON path. Nothing in a file can make the loader throw or crash.
+/// malformed stage is left out, a malformed world file is left out; each yields one error naming
+/// its file and JSON path. Nothing in a file can make the loader throw or crash. What each kind of
+/// prop and enemy reads is in LevelKinds.
 class LevelLoader final {
 public:
     /// The world files in play order: {"Worlds": ["yard.json", ...]}.
@@ -39,19 +38,18 @@ public:
     static constexpr Vec3 EXIT_PULL_OFFSET{0.0f, 0.0f, -0.3f};
     static constexpr Vec3 PULL_ARRIVAL_OFFSET{0.0f, -0.35f, 0.15f};
 
-    /// Every world that reads cleanly, in catalogue order; problems are appended.
-    static CatalogueDef LoadCatalogue(const std::filesystem::path& levelsFolder,
-                                      std::vector<LevelProblem>& problems);
-    /// One world file; nothing when the file as a whole is unusable.
-    static std::optional<WorldDef> LoadWorld(const std::filesystem::path& file,
-                                             std::vector<LevelProblem>& problems);
-    /// One world from its text; `fileName` is what the problems name.
-    static std::optional<WorldDef> ParseWorld(std::string_view text, const std::string& fileName,
-                                              std::vector<LevelProblem>& problems);
+    /// Every world that reads cleanly, in catalogue order, with an error for each world file or
+    /// stage left out; no value when the catalogue file itself is unusable.
+    static Result<CatalogueDef> LoadCatalogue(const std::filesystem::path& levelsFolder);
+    /// One world file: its good stages, with an error for each stage left out; no value when the
+    /// file as a whole is unusable.
+    static Result<WorldDef> LoadWorld(const std::filesystem::path& file);
+    /// One world from its text; `fileName` is what the errors name.
+    static Result<WorldDef> ParseWorld(std::string_view text, const std::string& fileName);
     /// The checks that span a whole stage (crossing, order along +z, buttons and movers, the
     /// boss level); the first problem, if any. `path` is the stage's JSON path.
-    static std::optional<LevelProblem>
-    CheckStage(const StageDef& stage, const std::string& fileName, const std::string& path);
+    static Status CheckStage(const StageDef& stage, const std::string& fileName,
+                             const std::string& path);
 };
 
 } // namespace clawline

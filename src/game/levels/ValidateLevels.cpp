@@ -9,10 +9,11 @@
 namespace clawline {
 
 bool ValidateLevels(std::ostream& out) {
-    std::vector<LevelProblem> problems;
-    CatalogueDef catalogue = LevelLoader::LoadCatalogue(Assets::LevelsFolder(), problems);
-    for (const LevelProblem& problem : problems)
+    Result<CatalogueDef> read = LevelLoader::LoadCatalogue(Assets::LevelsFolder());
+    const std::vector<DataError>& problems = read.Errors();
+    for (const DataError& problem : problems)
         out << problem.ToString() << '\n';
+    CatalogueDef catalogue = read.ValueOr({});
     std::size_t stages = 0, levels = 0;
     for (const WorldDef& world : catalogue.Worlds) {
         stages += world.Stages.size();
