@@ -56,6 +56,8 @@ protected:
     PhysicsWorld* World() const { return _world; }
 
 private:
+    friend class ContactTracker;
+    friend class PhysicsQuery;
     friend class PhysicsWorld;
 
     enum class Placement : std::uint8_t { None, Pending, Parked, Compound, Standalone };

@@ -5,8 +5,10 @@
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/CharacterBody.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Collision.h"
+#include "platform/physics/ContactTracker.h"
 #include "platform/physics/Joint.h"
+#include "platform/physics/PhysicsQuery.h"
+#include "platform/physics/QueryFilter.h"
 #include "platform/physics/Rigidbody.h"
 
 #include <algorithm>
@@ -20,10 +22,6 @@ namespace {
 // Every object joins the broadphase with the same group; the pair filter below decides.
 constexpr int FILTER_GROUP = btBroadphaseProxy::DefaultFilter;
 constexpr int FILTER_MASK = btBroadphaseProxy::AllFilter;
-// Bullet keeps manifold points up to 2 cm apart; a pair begins to touch when one is this close
-// (or the solver pushed on it). Once touching, it stays so while the manifold has points, so
-// resting contacts do not flicker.
-constexpr float CONTACT_OFFSET = 0.002f;
 // A kinematic node that jumps farther than this in one step was placed, not moved: it gets no
 // velocity from the jump (which would fling what it lands next to).
 constexpr float TELEPORT_DISTANCE = 2.0f;
@@ -35,24 +33,12 @@ constexpr float POSE_EPSILON = 1e-6f;
 // Solid sphere of half a metre: the inertia of a body that has no solid shape.
 constexpr float BARE_BODY_INERTIA = 0.1f;
 
-Collider* ResolveCollider(ObjectId id) {
-    return static_cast<Collider*>(Object::Resolve(id));
-}
-
-PhysicsProxy* ProxyOf(const btCollisionObject* object) {
-    return static_cast<PhysicsProxy*>(object->getUserPointer());
-}
-
-bool InSubtree(const SceneNode* node, const SceneNode* root) {
-    return node && (node == root || node->IsChildOf(*root));
-}
-
 bool ShouldPair(const PhysicsProxy& a, const PhysicsProxy& b) {
     if (a.Owner && a.Owner == b.Owner) return false;
     if (a.Kind == MotionKind::Static && b.Kind == MotionKind::Static) return false;
     if (!(a.CollidesWith & b.LayerBits) || !(b.CollidesWith & a.LayerBits)) return false;
-    if (a.IgnoreSubtree && InSubtree(b.Node, a.IgnoreSubtree)) return false;
-    if (b.IgnoreSubtree && InSubtree(a.Node, b.IgnoreSubtree)) return false;
+    if (a.IgnoreSubtree && QueryFilter::InSubtree(b.Node, a.IgnoreSubtree)) return false;
+    if (b.IgnoreSubtree && QueryFilter::InSubtree(a.Node, b.IgnoreSubtree)) return false;
     return true;
 }
 
@@ -80,8 +66,10 @@ class PairFilter final : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0,
                                  btBroadphaseProxy* proxy1) const override {
-        const PhysicsProxy* a = ProxyOf(static_cast<btCollisionObject*>(proxy0->m_clientObject));
-        const PhysicsProxy* b = ProxyOf(static_cast<btCollisionObject*>(proxy1->m_clientObject));
+        const PhysicsProxy* a =
+            PhysicsQuery::ProxyOf(static_cast<btCollisionObject*>(proxy0->m_clientObject));
+        const PhysicsProxy* b =
+            PhysicsQuery::ProxyOf(static_cast<btCollisionObject*>(proxy1->m_clientObject));
         return a && b && ShouldPair(*a, *b);
     }
 };
@@ -102,39 +90,6 @@ bool Close(Quat a, Quat b) {
     return std::abs(std::abs(Quat::Dot(a, b)) - 1.0f) <= POSE_EPSILON;
 }
 
-struct PairKey {
-    std::uint64_t A = 0;
-    std::uint64_t B = 0;
-    auto operator<=>(const PairKey&) const = default;
-};
-
-struct PairCandidate {
-    PairKey Key;
-    Collider* A = nullptr;
-    Collider* B = nullptr;
-    float Distance = 0;
-    Vec3 Point{};
-    Vec3 Normal{}; ///< from B towards A
-};
-
-struct ContactEvent {
-    ObjectId A;
-    ObjectId B;
-    bool Trigger = false;
-    Vec3 Point{};
-    Vec3 Normal{}; ///< from B towards A
-    Vec3 VelocityA{};
-    Vec3 VelocityB{};
-};
-
-// A touch found along a fast move rather than by overlap.
-struct SweptTouch {
-    ObjectId Mover;
-    ObjectId Other;
-    Vec3 Point{};
-    Vec3 Normal{}; ///< from the other shape towards the mover
-};
-
 // Half the thinnest size of a shape: a move longer than this between steps may skip over things.
 float HalfThickness(const btCollisionShape& shape) {
     btVector3 min, max;
@@ -143,168 +98,7 @@ float HalfThickness(const btCollisionShape& shape) {
     return 0.5f * std::min({size.x(), size.y(), size.z()});
 }
 
-struct SphereContact {
-    Collider* Shape = nullptr;
-    float Depth = 0;
-    Vec3 Point{};
-};
-
-// Which shapes a query or sweep sees.
-struct QueryFilter {
-    std::uint32_t Mask = ~0u;
-    bool Triggers = true;
-    const Collider* Ignore = nullptr;
-    const Rigidbody* IgnoreOwner = nullptr;
-    const SceneNode* IgnoreSubtree = nullptr;
-    bool OnlyTriggers = false;
-    // Sweeps that slide (character bodies) skip surfaces they are leaving or gliding along.
-    bool RequireFacing = false;
-    btVector3 Direction{0, 0, 0};
-
-    bool Accepts(const Collider& c) const {
-        if (&c == Ignore) return false;
-        if (c.IsTrigger() ? !Triggers : OnlyTriggers) return false;
-        if (IgnoreOwner && c.AttachedRigidbody() == IgnoreOwner) return false;
-        if (!((Mask >> (c.Node().Layer() & 31)) & 1u)) return false;
-        return !IgnoreSubtree || !InSubtree(&c.Node(), IgnoreSubtree);
-    }
-    bool AcceptsObject(const PhysicsProxy& p) const {
-        if (p.Shape) return Accepts(*p.Shape);
-        if (OnlyTriggers || (IgnoreOwner && p.Owner == IgnoreOwner)) return false;
-        return (p.LayerBits & Mask) != 0;
-    }
-    bool Faces(const btVector3& normal) const {
-        return !RequireFacing || normal.dot(Direction) < -1e-4f;
-    }
-};
-
-class AabbCollector final : public btBroadphaseAabbCallback {
-public:
-    explicit AabbCollector(std::vector<const btCollisionObject*>& out) : _out(out) {}
-    bool process(const btBroadphaseProxy* proxy) override {
-        _out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return true;
-    }
-
-private:
-    std::vector<const btCollisionObject*>& _out;
-};
-
-// Where a segment from + t * delta (t in 0..1) first enters a box; false when it misses.
-bool SegmentEntersBox(const btVector3& from, const btVector3& delta, const btVector3& min,
-                      const btVector3& max, float& entry) {
-    float near = 0.0f;
-    float far = 1.0f;
-    for (int axis = 0; axis < 3; ++axis) {
-        if (std::abs(delta[axis]) < 1e-12f) {
-            if (from[axis] < min[axis] || from[axis] > max[axis]) return false;
-            continue;
-        }
-        float t1 = (min[axis] - from[axis]) / delta[axis];
-        float t2 = (max[axis] - from[axis]) / delta[axis];
-        if (t1 > t2) std::swap(t1, t2);
-        near = std::max(near, t1);
-        far = std::min(far, t2);
-        if (near > far) return false;
-    }
-    entry = near;
-    return true;
-}
-
-// Exact sphere tests against our three shape kinds; depth is how far the sphere reaches in.
-bool SphereTouches(const btCollisionShape& shape, const btTransform& pose, const btVector3& center,
-                   float radius, float& depth, btVector3& point) {
-    switch (shape.getShapeType()) {
-    case SPHERE_SHAPE_PROXYTYPE: {
-        float r = static_cast<const btSphereShape&>(shape).getRadius();
-        btVector3 d = center - pose.getOrigin();
-        float distance = d.length();
-        if (distance > r + radius) return false;
-        depth = r + radius - distance;
-        point = pose.getOrigin() + (distance > 1e-6f ? d * (r / distance) : btVector3(0, 0, 0));
-        return true;
-    }
-    case BOX_SHAPE_PROXYTYPE: {
-        btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
-        btVector3 local = pose.invXform(center);
-        btVector3 clamped(std::clamp(local.x(), -half.x(), half.x()),
-                          std::clamp(local.y(), -half.y(), half.y()),
-                          std::clamp(local.z(), -half.z(), half.z()));
-        float distance = (local - clamped).length();
-        if (distance > radius) return false;
-        if (distance > 0.0f) {
-            depth = radius - distance;
-        } else {
-            btVector3 inside = half - local.absolute();
-            depth = radius + std::min({inside.x(), inside.y(), inside.z()});
-        }
-        point = pose * clamped;
-        return true;
-    }
-    case CAPSULE_SHAPE_PROXYTYPE: {
-        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
-        float r = capsule.getRadius();
-        float hh = capsule.getHalfHeight();
-        btVector3 local = pose.invXform(center);
-        btVector3 onSegment(0, std::clamp(local.y(), -hh, hh), 0);
-        btVector3 d = local - onSegment;
-        float distance = d.length();
-        if (distance > r + radius) return false;
-        depth = r + radius - distance;
-        point = pose * (onSegment + (distance > 1e-6f ? d * (r / distance) : btVector3(0, 0, 0)));
-        return true;
-    }
-    default: {
-        // Not made by us; its bounds will do.
-        btVector3 min, max;
-        shape.getAabb(pose, min, max);
-        btVector3 clamped(std::clamp(center.x(), min.x(), max.x()),
-                          std::clamp(center.y(), min.y(), max.y()),
-                          std::clamp(center.z(), min.z(), max.z()));
-        if ((clamped - center).length() > radius) return false;
-        depth = 0;
-        point = clamped;
-        return true;
-    }
-    }
-}
-
 } // namespace
-
-struct SweepCandidate {
-    float Entry = 0;       ///< fraction of the cast where it enters the object's bounds
-    std::uint64_t Key = 0; ///< breaks ties the same way every run
-    btCollisionObject* Object = nullptr;
-    const PhysicsProxy* Proxy = nullptr;
-};
-
-// Gathers what a cast's path crosses in the broadphase, with where it enters each.
-class CandidateCollector final : public btBroadphaseRayCallback {
-public:
-    CandidateCollector(std::vector<SweepCandidate>& out, const QueryFilter& filter,
-                       const btVector3& from, const btVector3& to, const btVector3& castMin,
-                       const btVector3& castMax)
-        : _out(out), _filter(filter), _from(from), _delta(to - from), _castMin(castMin),
-          _castMax(castMax) {
-        btVector3 direction = _delta.fuzzyZero() ? btVector3(0, 0, 0) : _delta.normalized();
-        for (int axis = 0; axis < 3; ++axis) {
-            m_rayDirectionInverse[axis] =
-                direction[axis] == 0.0f ? BT_LARGE_FLOAT : 1.0f / direction[axis];
-            m_signs[axis] = m_rayDirectionInverse[axis] < 0.0f;
-        }
-        m_lambda_max = direction.dot(_delta);
-    }
-
-    bool process(const btBroadphaseProxy* proxy) override;
-
-private:
-    std::vector<SweepCandidate>& _out;
-    const QueryFilter& _filter;
-    btVector3 _from;
-    btVector3 _delta;
-    btVector3 _castMin;
-    btVector3 _castMax;
-};
 
 struct PhysicsWorld::Backend {
     btDefaultCollisionConfiguration Config;
@@ -313,222 +107,25 @@ struct PhysicsWorld::Backend {
     PresizedSolver Solver;
     PairFilter Filter;
     btDiscreteDynamicsWorld World{&Dispatcher, &Broadphase, &Solver, &Config};
-
-    std::vector<PairCandidate> Candidates;
-    std::vector<PairKey> Touching;
-    std::vector<PairKey> NextTouching;
-    std::vector<ContactEvent> Events;
-    std::vector<const btCollisionObject*> Nearby;
-    std::vector<SphereContact> Overlaps;
-    std::vector<SweepCandidate> Crossed;
-    std::vector<SweptTouch> Swept;
-    bool Delivering = false;
+    PhysicsQuery Query{Broadphase};
+    ContactTracker Contacts;
 
     Backend() {
         World.getPairCache()->setOverlapFilterCallback(&Filter);
         // Static shapes keep their bounds; the world refreshes those of the objects we move.
         World.setForceUpdateAllAabbs(false);
-        Candidates.reserve(512);
-        Touching.reserve(512);
-        NextTouching.reserve(512);
-        Events.reserve(128);
-        Nearby.reserve(128);
-        Overlaps.reserve(64);
-        Crossed.reserve(128);
-        Swept.reserve(32);
     }
-
-    static std::uint64_t KeyOf(const PhysicsProxy& proxy) {
-        return proxy.Shape ? proxy.Shape->_key : proxy.Body->_key;
-    }
-
-    // Bullet's casts test everything along the path; nearest-first lets a cast stop at the first
-    // object that lies beyond its best hit so far, which long casts through a level need.
-    template <typename Test>
-    void CastInOrder(const btVector3& from, const btVector3& to, const btVector3& castMin,
-                     const btVector3& castMax, const QueryFilter& filter, const btScalar& closest,
-                     Test&& test) {
-        Crossed.clear();
-        CandidateCollector collector(Crossed, filter, from, to, castMin, castMax);
-        Broadphase.rayTest(from, to, collector, castMin, castMax);
-        for (SweepCandidate& candidate : Crossed)
-            candidate.Key = KeyOf(*candidate.Proxy);
-        std::sort(Crossed.begin(), Crossed.end(),
-                  [](const SweepCandidate& a, const SweepCandidate& b) {
-                      return a.Entry != b.Entry ? a.Entry < b.Entry : a.Key < b.Key;
-                  });
-        for (const SweepCandidate& candidate : Crossed) {
-            if (candidate.Entry > closest) break;
-            test(candidate.Object);
-        }
-    }
-
-    template <typename Callback>
-    void Sweep(const btConvexShape& shape, const btVector3& from, const btVector3& to,
-               const QueryFilter& filter, Callback& callback,
-               const btQuaternion& rotation = btQuaternion::getIdentity()) {
-        btTransform start(rotation, from);
-        btTransform end(rotation, to);
-        btVector3 castMin, castMax;
-        shape.getAabb(btTransform(rotation), castMin, castMax);
-        CastInOrder(from, to, castMin, castMax, filter, callback.m_closestHitFraction,
-                    [&](btCollisionObject* object) {
-                        btCollisionWorld::objectQuerySingle(
-                            &shape, start, end, object, object->getCollisionShape(),
-                            object->getWorldTransform(), callback, 0.0f);
-                    });
-    }
-
-    // The collider a Bullet object (and, for a compound, child `index`) stands for.
-    static Collider* ColliderAt(const btCollisionObject* object, int index) {
-        const PhysicsProxy* proxy = ProxyOf(object);
-        if (!proxy) return nullptr;
-        if (proxy->Shape) return proxy->Shape;
-        if (!proxy->Body) return nullptr;
-        const std::vector<Collider*>& shapes = proxy->Body->_shapes;
-        bool compound = object->getCollisionShape() == proxy->Body->_compound.get();
-        if (compound && index >= 0 && static_cast<std::size_t>(index) < shapes.size())
-            return shapes[static_cast<std::size_t>(index)];
-        return shapes.size() == 1 ? shapes[0] : nullptr;
-    }
-
-    static Vec3 ContactVelocity(const Collider& c) {
-        const Rigidbody* owner = c._owner;
-        if (!owner || !owner->_inWorld) return Vec3::Zero();
-        return owner->_kinematic ? FromBt(owner->_body->getLinearVelocity())
-                                 : owner->_preStepVelocity;
-    }
-
-    void CollectOverlaps(const btVector3& center, float radius, const QueryFilter& filter) {
-        Overlaps.clear();
-        Nearby.clear();
-        AabbCollector collector(Nearby);
-        btVector3 extent(radius, radius, radius);
-        Broadphase.aabbTest(center - extent, center + extent, collector);
-        for (const btCollisionObject* object : Nearby) {
-            const PhysicsProxy* proxy = ProxyOf(object);
-            if (!proxy || !filter.AcceptsObject(*proxy)) continue;
-            float depth = 0;
-            btVector3 point;
-            if (proxy->Shape) {
-                if (SphereTouches(*object->getCollisionShape(), object->getWorldTransform(), center,
-                                  radius, depth, point))
-                    Overlaps.push_back({proxy->Shape, depth, FromBt(point)});
-                continue;
-            }
-            const Rigidbody& body = *proxy->Body;
-            if (object->getCollisionShape() != body._compound.get()) {
-                Collider* shape = ColliderAt(object, -1);
-                if (shape && filter.Accepts(*shape) &&
-                    SphereTouches(*object->getCollisionShape(), object->getWorldTransform(), center,
-                                  radius, depth, point))
-                    Overlaps.push_back({shape, depth, FromBt(point)});
-                continue;
-            }
-            const btCompoundShape& compound = *body._compound;
-            int count =
-                std::min(compound.getNumChildShapes(), static_cast<int>(body._shapes.size()));
-            for (int i = 0; i < count; ++i) {
-                Collider* shape = body._shapes[static_cast<std::size_t>(i)];
-                if (!filter.Accepts(*shape)) continue;
-                btTransform pose = object->getWorldTransform() * compound.getChildTransform(i);
-                if (SphereTouches(*compound.getChildShape(i), pose, center, radius, depth, point))
-                    Overlaps.push_back({shape, depth, FromBt(point)});
-            }
-        }
-        std::sort(Overlaps.begin(), Overlaps.end(),
-                  [](const SphereContact& a, const SphereContact& b) {
-                      return a.Shape->_key < b.Shape->_key;
-                  });
-    }
-
-    // What ray and sweep callbacks share: which objects and shapes the filter lets through,
-    // and the hit normal in world space.
-    static bool ProxyAccepted(const QueryFilter& filter, const btBroadphaseProxy* proxy) {
-        const PhysicsProxy* p = ProxyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-        return p && filter.AcceptsObject(*p);
-    }
-    static Collider* ShapeAccepted(const QueryFilter& filter, const btCollisionObject* object,
-                                   const btCollisionWorld::LocalShapeInfo* info) {
-        Collider* shape = ColliderAt(object, info ? info->m_triangleIndex : -1);
-        return shape && filter.Accepts(*shape) ? shape : nullptr;
-    }
-    static btVector3 WorldNormal(const btCollisionObject* object, const btVector3& normal,
-                                 bool inWorldSpace) {
-        return inWorldSpace ? normal : object->getWorldTransform().getBasis() * normal;
-    }
-
-    struct RayCallback final : public btCollisionWorld::RayResultCallback {
-        explicit RayCallback(const QueryFilter& filter) : Filter(filter) {}
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return ProxyAccepted(Filter, proxy);
-        }
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
-                                 bool normalInWorldSpace) override {
-            Collider* shape =
-                ShapeAccepted(Filter, result.m_collisionObject, result.m_localShapeInfo);
-            if (!shape) return m_closestHitFraction;
-            m_closestHitFraction = result.m_hitFraction;
-            m_collisionObject = result.m_collisionObject;
-            Hit = shape;
-            Normal =
-                WorldNormal(result.m_collisionObject, result.m_hitNormalLocal, normalInWorldSpace);
-            return result.m_hitFraction;
-        }
-        const QueryFilter& Filter;
-        Collider* Hit = nullptr;
-        btVector3 Normal{0, 0, 0};
-    };
-
-    struct SweepCallback final : public btCollisionWorld::ConvexResultCallback {
-        explicit SweepCallback(const QueryFilter& filter) : Filter(filter) {}
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return ProxyAccepted(Filter, proxy);
-        }
-        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result,
-                                 bool normalInWorldSpace) override {
-            Collider* shape =
-                ShapeAccepted(Filter, result.m_hitCollisionObject, result.m_localShapeInfo);
-            if (!shape) return m_closestHitFraction;
-            btVector3 normal = WorldNormal(result.m_hitCollisionObject, result.m_hitNormalLocal,
-                                           normalInWorldSpace);
-            if (!Filter.Faces(normal)) return m_closestHitFraction;
-            m_closestHitFraction = result.m_hitFraction;
-            Hit = shape;
-            Normal = normal;
-            Point = result.m_hitPointLocal;
-            return result.m_hitFraction;
-        }
-        const QueryFilter& Filter;
-        Collider* Hit = nullptr;
-        btVector3 Normal{0, 0, 0};
-        btVector3 Point{0, 0, 0};
-    };
 
     // Sweeps a fast shape along its move and keeps the nearest thing it passed through.
     void TraceMove(ObjectId mover, const btCollisionShape& shape, const btQuaternion& rotation,
                    const btVector3& from, const btVector3& to, const QueryFilter& filter) {
         if (!shape.isConvex()) return;
-        SweepCallback callback(filter);
-        Sweep(static_cast<const btConvexShape&>(shape), from, to, filter, callback, rotation);
-        if (callback.Hit)
-            Swept.push_back({mover, callback.Hit->Id(), FromBt(callback.Point),
-                             FromBt(callback.Normal).Normalized()});
+        PhysicsQuery::SweepHit hit;
+        if (Query.Sweep(static_cast<const btConvexShape&>(shape), from, to, filter, hit, rotation))
+            Contacts.AddSweptTouch(mover, hit.Shape->Id(), FromBt(hit.Point),
+                                   FromBt(hit.Normal).Normalized());
     }
 };
-
-bool CandidateCollector::process(const btBroadphaseProxy* proxy) {
-    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    const PhysicsProxy* p = ProxyOf(object);
-    if (!p || !_filter.AcceptsObject(*p)) return true;
-    float entry = 0;
-    // The cast shape's bounds grow the object's, so the entry is never later than a real hit.
-    if (!SegmentEntersBox(_from, _delta, proxy->m_aabbMin - _castMax, proxy->m_aabbMax - _castMin,
-                          entry))
-        return true;
-    _out.push_back({entry, 0, object, p});
-    return true;
-}
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : _backend(std::make_unique<Backend>()), _engine(&engine) {
@@ -1154,7 +751,8 @@ void PhysicsWorld::SyncTransforms() {
 }
 
 void PhysicsWorld::Step(float fixedDelta) {
-    CLAW_ASSERT(!_backend->Delivering, "the physics world cannot step from a contact handler");
+    CLAW_ASSERT(!_backend->Contacts.Delivering(),
+                "the physics world cannot step from a contact handler");
     SyncTransforms();
     for (Joint* joint : _joints)
         if (joint->_constraint) joint->BeforeStep();
@@ -1166,8 +764,8 @@ void PhysicsWorld::Step(float fixedDelta) {
     _backend->World.stepSimulation(fixedDelta, 0, fixedDelta);
     ++_stepCount;
     WriteBack();
-    GatherContacts();
-    DeliverContacts();
+    _backend->Contacts.Gather(*this, _backend->Dispatcher);
+    _backend->Contacts.Deliver();
 }
 
 void PhysicsWorld::WriteBack() {
@@ -1222,271 +820,53 @@ void PhysicsWorld::TraceThroughTriggers(Rigidbody& body) {
                         filter);
 }
 
-// Contacts.
-
-void PhysicsWorld::GatherContacts() {
-    Backend& backend = *_backend;
-    backend.Candidates.clear();
-    btCollisionDispatcher& dispatcher = backend.Dispatcher;
-    int manifolds = dispatcher.getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
-        int points = manifold->getNumContacts();
-        if (points == 0) continue;
-        int best = 0;
-        float impulse = 0.0f;
-        for (int j = 0; j < points; ++j) {
-            const btManifoldPoint& p = manifold->getContactPoint(j);
-            impulse = std::max(impulse, p.getAppliedImpulse());
-            if (p.getDistance() < manifold->getContactPoint(best).getDistance()) best = j;
-        }
-        const btManifoldPoint& point = manifold->getContactPoint(best);
-        Collider* a = Backend::ColliderAt(manifold->getBody0(), point.m_index0);
-        Collider* b = Backend::ColliderAt(manifold->getBody1(), point.m_index1);
-        if (!a || !b || a == b) continue;
-        if (!LayersCollide(a->Node().Layer(), b->Node().Layer())) continue;
-        PairCandidate candidate;
-        // A point the solver pushed on is a contact even while still a hair apart: Bullet stops
-        // an approaching body at the surface, in the step that sees it coming.
-        candidate.Distance =
-            impulse > 0.0f ? std::min(point.getDistance(), 0.0f) : point.getDistance();
-        candidate.Normal = FromBt(point.m_normalWorldOnB);
-        candidate.Point =
-            FromBt((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
-        if (a->_key > b->_key) {
-            std::swap(a, b);
-            candidate.Normal = -candidate.Normal;
-        }
-        candidate.Key = {a->_key, b->_key};
-        candidate.A = a;
-        candidate.B = b;
-        backend.Candidates.push_back(candidate);
-    }
-    auto placed = [this](const Collider* c) {
-        return c && c->_world == this &&
-               (c->_placement == Collider::Placement::Compound ||
-                c->_placement == Collider::Placement::Standalone);
-    };
-    for (const SweptTouch& touch : backend.Swept) {
-        Collider* a = ResolveCollider(touch.Mover);
-        Collider* b = ResolveCollider(touch.Other);
-        if (!placed(a) || !placed(b) || a == b) continue;
-        if (!LayersCollide(a->Node().Layer(), b->Node().Layer())) continue;
-        PairCandidate candidate;
-        candidate.Distance = -1.0f; // passed through: touching in this step
-        candidate.Point = touch.Point;
-        candidate.Normal = touch.Normal;
-        if (a->_key > b->_key) {
-            std::swap(a, b);
-            candidate.Normal = -candidate.Normal;
-        }
-        candidate.Key = {a->_key, b->_key};
-        candidate.A = a;
-        candidate.B = b;
-        backend.Candidates.push_back(candidate);
-    }
-    backend.Swept.clear();
-    std::sort(backend.Candidates.begin(), backend.Candidates.end(),
-              [](const PairCandidate& x, const PairCandidate& y) {
-                  return x.Key != y.Key ? x.Key < y.Key : x.Distance < y.Distance;
-              });
-    backend.NextTouching.clear();
-    backend.Events.clear();
-    const std::size_t count = backend.Candidates.size();
-    for (std::size_t i = 0; i < count;) {
-        const PairCandidate& deepest = backend.Candidates[i];
-        std::size_t next = i + 1;
-        while (next < count && backend.Candidates[next].Key == deepest.Key)
-            ++next;
-        bool was =
-            std::binary_search(backend.Touching.begin(), backend.Touching.end(), deepest.Key);
-        if (was || deepest.Distance <= CONTACT_OFFSET) {
-            backend.NextTouching.push_back(deepest.Key);
-            if (!was) {
-                ContactEvent event;
-                event.A = deepest.A->Id();
-                event.B = deepest.B->Id();
-                event.Trigger = deepest.A->IsTrigger() || deepest.B->IsTrigger();
-                event.Point = deepest.Point;
-                event.Normal = deepest.Normal;
-                event.VelocityA = Backend::ContactVelocity(*deepest.A);
-                event.VelocityB = Backend::ContactVelocity(*deepest.B);
-                backend.Events.push_back(event);
-            }
-        }
-        i = next;
-    }
-    backend.Touching.swap(backend.NextTouching);
-}
+// Queries: the casts themselves are PhysicsQuery's; the world brings its shapes up to date
+// first and names the bodies hit.
 
 namespace {
 
-// Hands one side's message to every live component of a node, checking before each call that
-// nothing a handler did has taken the node or either shape away.
-void DeliverToNode(ObjectId nodeId, ObjectId selfId, ObjectId otherId, const ContactEvent& event,
-                   bool sideA) {
-    for (std::size_t i = 0;; ++i) {
-        auto* node = static_cast<SceneNode*>(Object::Resolve(nodeId));
-        if (!node || !node->ActiveInHierarchy()) return;
-        Collider* self = ResolveCollider(selfId);
-        Collider* other = ResolveCollider(otherId);
-        if (!self || !other || !self->IsActiveAndEnabled() || !other->IsActiveAndEnabled()) return;
-        const auto& components = node->Components();
-        if (i >= components.size()) return;
-        Component* component = components[i].get();
-        if (!component->IsActiveAndEnabled()) continue;
-        if (event.Trigger) {
-            component->OnTriggerEnter(*other);
-            continue;
-        }
-        Collision collision;
-        collision.OtherCollider = other;
-        collision.OtherBody = other->AttachedRigidbody();
-        collision.OtherNode = &other->Node();
-        collision.ThisCollider = self;
-        collision.Point = event.Point;
-        collision.Normal = sideA ? event.Normal : -event.Normal;
-        collision.RelativeVelocity =
-            sideA ? event.VelocityB - event.VelocityA : event.VelocityA - event.VelocityB;
-        component->OnCollisionEnter(collision);
-    }
-}
-
-void DeliverSide(const ContactEvent& event, bool sideA) {
-    ObjectId selfId = sideA ? event.A : event.B;
-    ObjectId otherId = sideA ? event.B : event.A;
-    Collider* self = ResolveCollider(selfId);
-    if (!self || !self->IsActiveAndEnabled()) return;
-    ObjectId nodeId = self->Node().Id();
-    Rigidbody* body = self->AttachedRigidbody();
-    ObjectId bodyNodeId = body && &body->Node() != &self->Node() ? body->Node().Id() : ObjectId{};
-    DeliverToNode(nodeId, selfId, otherId, event, sideA);
-    if (bodyNodeId) DeliverToNode(bodyNodeId, selfId, otherId, event, sideA);
+QueryFilter FilterFor(LayerMask mask, QueryTriggers triggers) {
+    QueryFilter filter;
+    filter.Mask = mask.Bits;
+    filter.Triggers = triggers == QueryTriggers::Collide;
+    return filter;
 }
 
 } // namespace
 
-void PhysicsWorld::DeliverContacts() {
-    Backend& backend = *_backend;
-    backend.Delivering = true;
-    // The list is only rebuilt by the next step, so handlers cannot disturb this walk.
-    for (std::size_t i = 0; i < backend.Events.size(); ++i) {
-        ContactEvent event = backend.Events[i];
-        DeliverSide(event, true);
-        DeliverSide(event, false);
-    }
-    backend.Delivering = false;
-}
-
-// Queries.
-
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
                            LayerMask mask, QueryTriggers triggers) {
     Flush();
-    Vec3 dir = direction.Normalized();
-    float distance = std::isinf(maxDistance) ? MAX_CAST_DISTANCE : maxDistance;
-    if (dir == Vec3::Zero() || !(distance > 0.0f)) return false;
-    QueryFilter filter;
-    filter.Mask = mask.Bits;
-    filter.Triggers = triggers == QueryTriggers::Collide;
-    btVector3 from = ToBt(origin);
-    btVector3 to = ToBt(origin + dir * distance);
-    Backend::RayCallback callback(filter);
-    btTransform start(btQuaternion::getIdentity(), from);
-    btTransform end(btQuaternion::getIdentity(), to);
-    btVector3 none(0, 0, 0);
-    _backend->CastInOrder(from, to, none, none, filter, callback.m_closestHitFraction,
-                          [&](btCollisionObject* object) {
-                              btCollisionWorld::rayTestSingle(
-                                  start, end, object, object->getCollisionShape(),
-                                  object->getWorldTransform(), callback);
-                          });
-    if (!callback.Hit) return false;
-    float fraction = callback.m_closestHitFraction;
-    hit.HitCollider = callback.Hit;
-    hit.HitBody = OwnerOf(*callback.Hit);
-    hit.HitNode = &callback.Hit->Node();
-    hit.Point = origin + dir * (distance * fraction);
-    hit.Normal = FromBt(callback.Normal).Normalized();
-    hit.Distance = distance * fraction;
+    if (!_backend->Query.Raycast(origin, direction, maxDistance, FilterFor(mask, triggers), hit))
+        return false;
+    hit.HitBody = OwnerOf(*hit.HitCollider);
     return true;
 }
 
 bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit,
                               float maxDistance, LayerMask mask, QueryTriggers triggers) {
     Flush();
-    QueryFilter filter;
-    filter.Mask = mask.Bits;
-    filter.Triggers = triggers == QueryTriggers::Collide;
-    Vec3 dir = direction.Normalized();
-    Backend& backend = *_backend;
-    // Bullet's sweep misses shapes it starts inside; those are the nearest of all.
-    backend.CollectOverlaps(ToBt(origin), radius, filter);
-    if (!backend.Overlaps.empty()) {
-        const SphereContact* deepest = &backend.Overlaps[0];
-        for (const SphereContact& contact : backend.Overlaps)
-            if (contact.Depth > deepest->Depth) deepest = &contact;
-        hit.HitCollider = deepest->Shape;
-        hit.HitBody = OwnerOf(*deepest->Shape);
-        hit.HitNode = &deepest->Shape->Node();
-        hit.Point = deepest->Point;
-        hit.Normal = dir == Vec3::Zero() ? Vec3::Up() : -dir;
-        hit.Distance = 0.0f;
-        return true;
-    }
-    float distance = std::isinf(maxDistance) ? MAX_CAST_DISTANCE : maxDistance;
-    if (dir == Vec3::Zero() || !(distance > 0.0f) || !(radius > 0.0f)) return false;
-    btSphereShape sphere(radius);
-    Backend::SweepCallback callback(filter);
-    backend.Sweep(sphere, ToBt(origin), ToBt(origin + dir * distance), filter, callback);
-    if (!callback.Hit) return false;
-    hit.HitCollider = callback.Hit;
-    hit.HitBody = OwnerOf(*callback.Hit);
-    hit.HitNode = &callback.Hit->Node();
-    hit.Point = FromBt(callback.Point);
-    hit.Normal = FromBt(callback.Normal).Normalized();
-    hit.Distance = distance * callback.m_closestHitFraction;
+    if (!_backend->Query.SphereCast(origin, radius, direction, maxDistance,
+                                    FilterFor(mask, triggers), hit))
+        return false;
+    hit.HitBody = OwnerOf(*hit.HitCollider);
     return true;
 }
 
 std::size_t PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::vector<Collider*>& out,
                                         LayerMask mask, QueryTriggers triggers) {
     Flush();
-    out.clear();
-    QueryFilter filter;
-    filter.Mask = mask.Bits;
-    filter.Triggers = triggers == QueryTriggers::Collide;
-    _backend->CollectOverlaps(ToBt(center), radius, filter);
-    for (const SphereContact& contact : _backend->Overlaps)
-        out.push_back(contact.Shape);
-    return out.size();
+    return _backend->Query.OverlapSphere(center, radius, FilterFor(mask, triggers), out);
 }
-
-// Character bodies.
 
 bool PhysicsWorld::SweepCharacter(const CharacterBody& character, Vec3 from, Vec3 delta,
                                   RaycastHit& hit) {
     Flush();
     if (character._placement != Collider::Placement::Standalone) return false;
-    float length = delta.Length();
-    if (length <= 0.0f) return false;
-    QueryFilter filter;
-    filter.Mask = _layerMasks[LayerIndex(character.Node().Layer())];
-    filter.Triggers = false;
-    filter.Ignore = &character;
-    filter.IgnoreSubtree = &character.Node();
-    filter.RequireFacing = true;
-    filter.Direction = ToBt(delta / length);
-    Backend::SweepCallback callback(filter);
-    _backend->Sweep(*static_cast<const btConvexShape*>(character._shape.get()), ToBt(from),
-                    ToBt(from + delta), filter, callback);
-    if (!callback.Hit) return false;
-    hit.HitCollider = callback.Hit;
-    hit.HitBody = OwnerOf(*callback.Hit);
-    hit.HitNode = &callback.Hit->Node();
-    hit.Point = FromBt(callback.Point);
-    hit.Normal = FromBt(callback.Normal).Normalized();
-    hit.Distance = length * callback.m_closestHitFraction;
+    if (!_backend->Query.SweepCharacter(
+            character, _layerMasks[LayerIndex(character.Node().Layer())], from, delta, hit))
+        return false;
+    hit.HitBody = OwnerOf(*hit.HitCollider);
     return true;
 }
 

@@ -136,10 +136,6 @@ private:
 
     void Adopt(Scene& scene);
 
-    // Contacts.
-    void GatherContacts();
-    void DeliverContacts();
-
     std::unique_ptr<Backend> _backend;
     std::vector<Rigidbody*> _bodies;      ///< in joining order
     std::vector<Collider*> _colliders;    ///< in joining order

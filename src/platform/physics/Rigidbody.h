@@ -106,6 +106,8 @@ protected:
     void OnDisable() override;
 
 private:
+    friend class ContactTracker;
+    friend class PhysicsQuery;
     friend class PhysicsWorld;
 
     PhysicsWorld* _world = nullptr;
