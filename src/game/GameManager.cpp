@@ -5,6 +5,7 @@
 #include "enemies/EnemyController.h"
 #include "enemies/ObjectPooler.h"
 #include "game/SceneLoader.h"
+#include "game/levels/LevelCatalogue.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/StageData.h"
@@ -33,17 +34,20 @@
 namespace clawline {
 
 void GameManager::OnCreate() {
+    MaxSkins = SKIN_TYPE_COUNT;
     PlayerData& data = PersistentData::PlayerData();
-    std::vector<WorldData>& worlds = LevelManager::Instance().Worlds;
-    if (worlds.empty()) {
-        Log::Error("[GameManager] The level catalogue is empty; there is nothing to play");
-        return;
+    // Without a stage to play, every level start would find no level and reload the scene, for
+    // ever; the built-in stage stands in whenever the catalogue has nothing at the saved place.
+    const std::vector<WorldData>* worlds = &LevelManager::Instance().Worlds;
+    if (worlds->empty()) {
+        Log::Error("[GameManager] The level catalogue is empty; playing the built-in stage");
+        worlds = &LevelCatalogue::BuiltIn();
     }
-    bool worldOk = data.CurrentWorld >= 0 && data.CurrentWorld < static_cast<int>(worlds.size());
+    bool worldOk = data.CurrentWorld >= 0 && data.CurrentWorld < static_cast<int>(worlds->size());
     bool stageOk =
         worldOk && data.CurrentStage >= 0 &&
         data.CurrentStage <
-            static_cast<int>(worlds[static_cast<std::size_t>(data.CurrentWorld)].Stages.size());
+            static_cast<int>((*worlds)[static_cast<std::size_t>(data.CurrentWorld)].Stages.size());
     if (!stageOk) {
         Log::Warning(
             fmt::format("[GameManager] World {} stage {} is not in the catalogue; starting "
@@ -54,20 +58,29 @@ void GameManager::OnCreate() {
         data.CurrentLevel = 0;
         PersistentData::Save();
     }
-    const WorldData& world = worlds[static_cast<std::size_t>(data.CurrentWorld)];
-    if (world.Stages.empty()) {
-        Log::Error("[GameManager] The first world has no stage; there is nothing to play");
-        return;
+    if ((*worlds)[static_cast<std::size_t>(data.CurrentWorld)].Stages.empty()) {
+        Log::Error("[GameManager] The first world has no stage; playing the built-in stage");
+        worlds = &LevelCatalogue::BuiltIn();
     }
 
-    SceneNode& stageRoot =
-        world.Stages[static_cast<std::size_t>(data.CurrentStage)](GetScene(), nullptr);
-    stageRoot.SetPositionAndRotation(Vec3::Zero(), Quat::Identity());
-    CurrentStage = stageRoot.GetComponent<StageData>();
-    SetWorld(world);
-    if (StageData* stage = CurrentStage.Get())
+    const WorldData* world = &(*worlds)[static_cast<std::size_t>(data.CurrentWorld)];
+    SceneNode* stageRoot =
+        &world->Stages[static_cast<std::size_t>(data.CurrentStage)](GetScene(), nullptr);
+    StageData* stage = stageRoot->GetComponent<StageData>();
+    if (!stage || stage->LevelCount() == 0) {
+        Log::Error(fmt::format("[GameManager] World {} stage {} has no level; playing the built-in "
+                               "stage",
+                               data.CurrentWorld, data.CurrentStage));
+        GetScene().Destroy(*stageRoot);
+        world = &LevelCatalogue::BuiltIn().front();
+        stageRoot = &world->Stages.front()(GetScene(), nullptr);
+        stage = stageRoot->GetComponent<StageData>();
+    }
+    stageRoot->SetPositionAndRotation(Vec3::Zero(), Quat::Identity());
+    CurrentStage = stage;
+    SetWorld(*world);
+    if (stage)
         if (EnemyController* boss = stage->Boss.Get()) boss->IsBoss = true;
-    MaxSkins = SKIN_TYPE_COUNT;
 }
 
 void GameManager::SetWorld(const WorldData& world) {

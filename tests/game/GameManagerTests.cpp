@@ -125,6 +125,47 @@ INSTANTIATE_TEST_SUITE_P(Catalogue, MissingPositionTest,
                                            MissingPosition{"NegativeWorld", {-1, 0, 0}}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+struct NothingToPlay {
+    const char* Name;
+    std::vector<std::vector<int>> Shape;
+    Position At;
+};
+
+void PrintTo(const NothingToPlay& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class NothingToPlayTest : public GameManagerTest,
+                          public ::testing::WithParamInterface<NothingToPlay> {};
+
+// Each of these once left the manager without a stage: every level start found no level, saved
+// and reloaded the scene, for ever.
+TEST_P(NothingToPlayTest, TheBuiltInStagePlaysAndTheSceneIsNotReloaded) {
+    GameManager& gm = Load(GetParam().Shape, GetParam().At);
+    Ref<GameManager> manager(&gm);
+    EXPECT_EQ(GameManager::MaxSkins, 14);
+    ASSERT_TRUE(gm.CurrentStage);
+    EXPECT_EQ(Stage().LevelCount(),
+              static_cast<int>(LevelCatalogue::BuiltInWorld().Stages[0].Levels.size()));
+    EXPECT_TRUE(Stage().Boss && Stage().Boss->IsBoss);
+    EXPECT_EQ(Log::Console().CountStartingWith(LogType::Error, "[GameManager] "), 1);
+
+    gm.SetupLevel(true);
+    Step(30);
+    ASSERT_TRUE(manager) << "the scene was reloaded";
+    EXPECT_EQ(gm.CurrentLevel.Get(), Stage().Level(0));
+    gm.StartLevel(false, true);
+    EXPECT_EQ(gm.CurrentState, LevelState::Started);
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, NothingToPlayTest,
+                         ::testing::Values(NothingToPlay{"NoWorld", {}, {0, 0, 0}},
+                                           NothingToPlay{"NoWorldAndAStalePosition", {}, {1, 2, 1}},
+                                           NothingToPlay{
+                                               "FirstWorldWithoutStages", {{}}, {0, 0, 0}},
+                                           NothingToPlay{"StageWithoutLevels", {{0}}, {0, 0, 0}}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(GameManagerTest, ALevelOutsideTheStageGoesBackToTheFirstAndSaves) {
     GameManager& gm = Load({{3}}, {0, 0, 7});
     gm.SetupLevel(true);

@@ -64,6 +64,11 @@ WorldData LevelCatalogue::ToWorldData(std::shared_ptr<const WorldDef> world) {
     return data;
 }
 
+const std::vector<WorldData>& LevelCatalogue::BuiltIn() {
+    static const std::vector<WorldData> worlds = FromDefs(CatalogueDef{{BuiltInWorld()}});
+    return worlds;
+}
+
 WorldDef LevelCatalogue::BuiltInWorld() {
     WorldDef world;
     world.Name = "Built-in";

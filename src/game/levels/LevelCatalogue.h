@@ -26,6 +26,9 @@ public:
     static WorldData ToWorldData(std::shared_ptr<const WorldDef> world);
     /// One world of one stage: a plain level and a boss level.
     static WorldDef BuiltInWorld();
+    /// The built-in world as the game plays it, made once; what the game manager plays when the
+    /// catalogue it was given has nothing at the saved place.
+    static const std::vector<WorldData>& BuiltIn();
 };
 
 } // namespace clawline
