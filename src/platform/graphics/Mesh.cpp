@@ -272,6 +272,129 @@ std::shared_ptr<Mesh> Mesh::ChainLink() {
     return SweptRing("ChainLink", path, outward, WIRE, 8);
 }
 
+namespace {
+
+/// The uv of a point of a flat shape: its place in the shape's bounds.
+Vec2 FlatUv(Vec2 p, Vec2 lo, Vec2 hi) {
+    Vec2 size{std::max(hi.x - lo.x, 1e-6f), std::max(hi.y - lo.y, 1e-6f)};
+    return {(p.x - lo.x) / size.x, (p.y - lo.y) / size.y};
+}
+
+/// A flat shape with thickness: the front (+z) and back faces are the triangles `faces` over
+/// `points`, whose first `rimCount` make the closed outline that the rim runs round.
+void Slab(MeshBuilder& b, const std::vector<Vec2>& points, std::size_t rimCount,
+          const std::vector<std::array<std::uint32_t, 3>>& faces, float depth) {
+    Vec2 lo = points[0];
+    Vec2 hi = points[0];
+    for (Vec2 p : points) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    float half = depth * 0.5f;
+    for (float side : {1.0f, -1.0f}) {
+        Vec3 n{0, 0, side};
+        std::uint32_t first = 0;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            std::uint32_t index =
+                b.Add({points[i].x, points[i].y, half * side}, n, FlatUv(points[i], lo, hi));
+            if (i == 0) first = index;
+        }
+        for (const auto& f : faces)
+            b.Triangle(first + f[0], first + f[1], first + f[2]);
+    }
+    // Whichever way the outline winds, each side of the rim faces away from the shape: the
+    // side's normal is the edge turned a quarter, flipped when the front triangle on that edge
+    // lies on the normal's side.
+    for (std::size_t i = 0; i < rimCount; ++i) {
+        Vec2 a = points[i];
+        Vec2 c = points[(i + 1) % rimCount];
+        Vec3 n = Vec3{c.y - a.y, -(c.x - a.x), 0}.Normalized();
+        Vec2 inside{};
+        bool found = false;
+        auto ia = static_cast<std::uint32_t>(i);
+        auto ic = static_cast<std::uint32_t>((i + 1) % rimCount);
+        for (const auto& f : faces) {
+            bool hasA = f[0] == ia || f[1] == ia || f[2] == ia;
+            bool hasC = f[0] == ic || f[1] == ic || f[2] == ic;
+            if (!hasA || !hasC) continue;
+            for (std::uint32_t k : f)
+                if (k != ia && k != ic) inside = points[k];
+            found = true;
+            break;
+        }
+        if (found && n.x * (inside.x - a.x) + n.y * (inside.y - a.y) > 0) n = -n;
+        float u0 = static_cast<float>(i) / static_cast<float>(rimCount);
+        float u1 = static_cast<float>(i + 1) / static_cast<float>(rimCount);
+        std::uint32_t p0 = b.Add({a.x, a.y, half}, n, {u0, 1});
+        std::uint32_t p1 = b.Add({c.x, c.y, half}, n, {u1, 1});
+        std::uint32_t p2 = b.Add({c.x, c.y, -half}, n, {u1, 0});
+        std::uint32_t p3 = b.Add({a.x, a.y, -half}, n, {u0, 0});
+        b.Quad(p0, p1, p2, p3);
+    }
+}
+
+} // namespace
+
+std::shared_ptr<Mesh> Mesh::Extrusion(std::string name, const std::vector<Vec2>& outline,
+                                      float depth) {
+    MeshBuilder b;
+    if (outline.size() < 3) return b.Build(std::move(name));
+    Vec2 centre{};
+    for (Vec2 p : outline)
+        centre = {centre.x + p.x, centre.y + p.y};
+    float count = static_cast<float>(outline.size());
+    std::vector<Vec2> points = outline;
+    points.push_back({centre.x / count, centre.y / count});
+    auto hub = static_cast<std::uint32_t>(outline.size());
+    std::vector<std::array<std::uint32_t, 3>> faces;
+    for (std::uint32_t i = 0; i < hub; ++i)
+        faces.push_back({hub, i, (i + 1) % hub});
+    Slab(b, points, outline.size(), faces, depth);
+    return b.Build(std::move(name));
+}
+
+std::shared_ptr<Mesh> Mesh::Stroke(std::string name, const std::vector<Vec2>& path, float width,
+                                   float depth) {
+    MeshBuilder b;
+    if (path.size() < 2) return b.Build(std::move(name));
+    // Each point of the path is pushed out either way along the mean of its segments' sides,
+    // far enough that the band keeps its width at a bend (but no farther than twice it).
+    auto side = [](Vec2 a, Vec2 c) {
+        Vec2 d{c.x - a.x, c.y - a.y};
+        float length = std::sqrt(d.x * d.x + d.y * d.y);
+        return length > 1e-6f ? Vec2{-d.y / length, d.x / length} : Vec2{0, 0};
+    };
+    std::vector<Vec2> left;
+    std::vector<Vec2> right;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        Vec2 before = i > 0 ? side(path[i - 1], path[i]) : side(path[i], path[i + 1]);
+        Vec2 after = i + 1 < path.size() ? side(path[i], path[i + 1]) : before;
+        Vec2 mean{before.x + after.x, before.y + after.y};
+        float length = std::sqrt(mean.x * mean.x + mean.y * mean.y);
+        mean = length > 1e-6f ? Vec2{mean.x / length, mean.y / length} : before;
+        float cosine = std::max(mean.x * after.x + mean.y * after.y, 0.5f);
+        float reach = width * 0.5f / cosine;
+        left.push_back({path[i].x + mean.x * reach, path[i].y + mean.y * reach});
+        right.push_back({path[i].x - mean.x * reach, path[i].y - mean.y * reach});
+    }
+    // The band's outline runs down the left edge and back up the right; its faces are the
+    // quads between the two edges.
+    std::vector<Vec2> points = left;
+    points.insert(points.end(), right.rbegin(), right.rend());
+    auto n = static_cast<std::uint32_t>(path.size());
+    std::vector<std::array<std::uint32_t, 3>> faces;
+    for (std::uint32_t i = 0; i + 1 < n; ++i) {
+        std::uint32_t l0 = i;
+        std::uint32_t l1 = i + 1;
+        std::uint32_t r0 = 2 * n - 1 - i;
+        std::uint32_t r1 = 2 * n - 2 - i;
+        faces.push_back({l0, l1, r1});
+        faces.push_back({l0, r1, r0});
+    }
+    Slab(b, points, points.size(), faces, depth);
+    return b.Build(std::move(name));
+}
+
 std::shared_ptr<Mesh> Mesh::Faceted() const {
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;

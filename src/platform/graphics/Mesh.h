@@ -44,6 +44,14 @@ public:
     static std::shared_ptr<Mesh> Torus(float majorRadius = 0.5f, float minorRadius = 0.1f,
                                        int segments = 24, int sides = 8);
     static std::shared_ptr<Mesh> ChainLink();
+    /// A flat slab: the outline (x/y, either winding, every point seen from its average) with
+    /// `depth` of thickness along z, centred on z = 0. Faces, features, badges.
+    static std::shared_ptr<Mesh> Extrusion(std::string name, const std::vector<Vec2>& outline,
+                                           float depth);
+    /// A flat band `width` wide along an open path in x/y, `depth` thick along z: a line drawn
+    /// with a broad pen (a smile, a brow, a letter).
+    static std::shared_ptr<Mesh> Stroke(std::string name, const std::vector<Vec2>& path,
+                                        float width, float depth);
     /// A copy with one normal per triangle: the hard-edged low-poly look.
     std::shared_ptr<Mesh> Faceted() const;
 

@@ -107,6 +107,65 @@ INSTANTIATE_TEST_SUITE_P(
                   Mathf::PI * 0.09f * 0.09f * (2 * Mathf::PI * 0.21f + 0.8f)}),
     [](const auto& info) { return info.param.name; });
 
+// Flat shapes made from outlines and paths: closed slabs whatever way the outline winds, their
+// faces wound with their normals, as thick as asked.
+struct FlatCase {
+    std::string name;
+    std::shared_ptr<Mesh> mesh;
+    Vec3 boundsMin;
+    Vec3 boundsMax;
+    float volume;
+};
+
+void PrintTo(const FlatCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FlatShapes : public ::testing::TestWithParam<FlatCase> {};
+
+TEST_P(FlatShapes, AreClosedSlabsWoundOutward) {
+    const FlatCase& c = GetParam();
+    const Mesh& mesh = *c.mesh;
+    EXPECT_TRUE(Near(mesh.BoundsMin(), c.boundsMin, 1e-4f));
+    EXPECT_TRUE(Near(mesh.BoundsMax(), c.boundsMax, 1e-4f));
+    const auto& v = mesh.Vertices();
+    const auto& idx = mesh.Indices();
+    int inward = 0;
+    for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+        Vec3 face = Vec3::Cross(v[idx[i + 1]].Position - v[idx[i]].Position,
+                                v[idx[i + 2]].Position - v[idx[i]].Position);
+        if (Vec3::Dot(face, v[idx[i]].Normal) <= 0) ++inward;
+    }
+    EXPECT_EQ(inward, 0);
+    EXPECT_NEAR(SignedVolume(mesh), c.volume, c.volume * 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FlatShapes,
+    ::testing::Values(
+        FlatCase{"SquareWoundOneWay",
+                 Mesh::Extrusion("Square", {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}, 0.2f),
+                 {-1, -1, -0.1f},
+                 {1, 1, 0.1f},
+                 0.8f},
+        FlatCase{"SquareWoundTheOther",
+                 Mesh::Extrusion("Square", {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}}, 0.2f),
+                 {-1, -1, -0.1f},
+                 {1, 1, 0.1f},
+                 0.8f},
+        FlatCase{"StraightStroke",
+                 Mesh::Stroke("Line", {{0, 0}, {0.5f, 0}, {1, 0}}, 0.2f, 0.1f),
+                 {0, -0.1f, -0.05f},
+                 {1, 0.1f, 0.05f},
+                 0.02f},
+        FlatCase{"BentStroke",
+                 Mesh::Stroke("Corner", {{0, 1}, {0, 0}, {1, 0}}, 0.2f, 0.1f),
+                 {-0.1f, -0.1f, -0.05f},
+                 {1, 1, 0.05f},
+                 // Two arms a metre long, mitred at the corner: 2 x 1 x 0.2 x 0.1.
+                 0.04f}),
+    [](const auto& info) { return info.param.name; });
+
 TEST(MeshTest, FlatFacesFaceTheWayTheirSurfaceDoes) {
     // The plane faces up and the quad faces a camera looking down +z.
     EXPECT_TRUE(Near(Mesh::Builtin(PrimitiveType::Plane)->Vertices()[0].Normal, Vec3::Up(), 1e-6f));
