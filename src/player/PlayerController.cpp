@@ -226,7 +226,7 @@ void PlayerController::Throw() {
     EnemyController* enemy = ClawController::RootOf(node).GetComponent<EnemyController>();
     if (SuperLaunch) {
         if (enemy) {
-            StartRoutine(TurnIntoBomb(Ref<EnemyController>(enemy)));
+            StartRoutine(enemy->TurnIntoBomb());
         } else {
             node.AddComponent<Bomb>().Activated = true;
         }
@@ -246,14 +246,6 @@ void PlayerController::Throw() {
     HasObject = false;
     HookedObject = nullptr;
     Recoil();
-}
-
-TimedRoutine PlayerController::TurnIntoBomb(Ref<EnemyController> enemy) {
-    co_await Wait::Seconds(0.25f);
-    EnemyController* e = enemy.Get();
-    if (!e) co_return;
-    if (Collider* shape = e->Node().GetComponent<Collider>()) shape->SetIsTrigger(false);
-    e->Node().AddComponent<Bomb>().Activated = true;
 }
 
 void PlayerController::Shoot(float dt) {

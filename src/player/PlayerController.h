@@ -22,7 +22,6 @@ class ClawAnimator;
 class ClawController;
 class ClawSkin;
 class Crosshair;
-class EnemyController;
 class GameManager;
 class LineRenderer;
 class Rigidbody;
@@ -154,8 +153,6 @@ private:
     void Pulling(float dt);
     void Exit(float dt);
     TimedRoutine ExitDelay();
-    /// The super-launch throw of an enemy: it goes off like a bomb at its next collision.
-    TimedRoutine TurnIntoBomb(Ref<EnemyController> enemy);
     void OpenExitDoor();
     void Recoil();
     void TiltSkin(Vec3 euler, float duration);

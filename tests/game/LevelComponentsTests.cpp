@@ -18,7 +18,8 @@ namespace {
 
 class LevelComponentsTest : public GameFixture {
 protected:
-    /// A level root with an enemy per starting face; the faces hang on child nodes.
+    /// A level root with an enemy per starting face; the faces, each with the animation
+    /// controller it drives, hang on child nodes.
     LevelData& MakeLevel(const std::vector<EFaceAnimName>& faces) {
         Scene& scene = GetScene();
         scene.BeginBuild();
@@ -29,8 +30,9 @@ protected:
             SceneNode& enemyNode = scene.CreateNode("Enemy", &group);
             auto& enemy = enemyNode.AddComponent<EnemyController>();
             enemy.StartingFace = face;
-            enemy.Face =
-                &scene.CreateNode("Face", &enemyNode).AddComponent<FaceExpressionHandler>();
+            SceneNode& faceNode = scene.CreateNode("Face", &enemyNode);
+            faceNode.AddComponent<Animator>();
+            enemy.Face = &faceNode.AddComponent<FaceExpressionHandler>();
         }
         scene.EndBuild();
         return level;

@@ -77,14 +77,14 @@ TEST_F(ClawContactTest, ACrateIsCarriedHomeThenThrownAlongTheAimWithALob) {
     EXPECT_NEAR(Tilt(), -3.0f, 0.5f);
 }
 
-TEST_F(ClawContactTest, AGrabbedEnemyLeavesTheFightAndGoesBackIntoItsLevelWhenThrown) {
+TEST_F(ClawContactTest, AGrabbedEnemyLeavesTheFightAndGoesBackToTheTopOfTheSceneWhenThrown) {
     SceneNode& enemy = Enemy({0, 0, 5});
     Throwable& thrown = enemy.AddComponent<Throwable>();
     ShootAndWait();
     ASSERT_EQ(Claw().HookedObject.Get(), enemy.GetComponent<Rigidbody>());
-    EXPECT_EQ(Claw().HookedObjectParent.Get(), &LevelNode(0));
+    EXPECT_EQ(Claw().HookedObjectParent.Get(), nullptr) << "an enemy is a root of its own";
     Tap();
-    EXPECT_EQ(enemy.Parent(), &LevelNode(0));
+    EXPECT_EQ(enemy.Parent(), nullptr);
     EXPECT_FALSE(enemy.GetComponent<Rigidbody>()->IsKinematic());
     EXPECT_TRUE(thrown.Activated) << "a thrown enemy hurts the enemies it hits";
 }
@@ -94,7 +94,7 @@ TEST_F(ClawContactTest, AnEnemyThatCannotBeGrabbedSendsTheClawBackEmpty) {
     Vec3 at = enemy.Position();
     ShootAndWait();
     EXPECT_FALSE(Claw().HasObject);
-    EXPECT_EQ(enemy.Parent(), &LevelNode(0));
+    EXPECT_EQ(enemy.Parent(), nullptr);
     EXPECT_EQ(enemy.Position(), at);
 }
 
@@ -121,7 +121,7 @@ TEST_F(ClawContactTest, AShieldIsTakenFromItsBearerWhoStaysBehind) {
     EXPECT_TRUE(shieldBody.UseGravity());
     EXPECT_FALSE(body.GetBool("HasShield")) << "the bearer lowers its empty arm";
     EXPECT_FALSE(Claw().HookedObjectParent) << "the shield does not go back to its bearer";
-    EXPECT_EQ(enemy.Parent(), &LevelNode(0)) << "the bearer is not taken";
+    EXPECT_EQ(enemy.Parent(), nullptr) << "the bearer is not taken";
     Tap();
     EXPECT_EQ(shieldNode.Parent(), nullptr);
     EXPECT_TRUE(shield.Activated);

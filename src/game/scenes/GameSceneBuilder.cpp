@@ -1,5 +1,7 @@
 #include "game/scenes/GameSceneBuilder.h"
 
+#include "enemies/EnemyBuilder.h"
+#include "enemies/ObjectPooler.h"
 #include "game/GameManager.h"
 #include "game/levels/LevelCatalogue.h"
 #include "game/levels/LevelManager.h"
@@ -7,7 +9,10 @@
 #include "game/states/GameStateMgr.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/RenderSettings.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "player/CameraController.h"
 #include "player/ClawBuilder.h"
 #include "player/PlayerController.h"
@@ -46,6 +51,14 @@ void GameSceneBuilder::BuildPlayfield(Scene& scene, const std::vector<WorldData>
 
     SceneNode& manager = scene.CreateNode("GameManager");
     manager.AddComponent<GameManager>().Player = &claw;
+
+    // Health bars are drawn on a canvas of their own, under the views, and made in advance.
+    SceneNode& bars = scene.CreateNode("Healthbars");
+    bars.AddComponent<Canvas>().SortOrder = HEALTHBAR_SORT_ORDER;
+    RectTransform::Of(bars).Stretch();
+    ObjectPooler& pooler = scene.CreateNode("ObjectPooler").AddComponent<ObjectPooler>();
+    pooler.pools.push_back({"Healthbar", EnemyBuilder::BuildHealthbar, HEALTHBARS, &bars});
+    if (PhysicsWorld* world = PhysicsWorld::Find()) EnemyBuilder::SetUpLayers(*world);
 }
 
 } // namespace clawline

@@ -19,6 +19,11 @@ public:
     static constexpr float RIG_BACK = 3.2f;
     static constexpr float RIG_UP = 1.4f;
     static constexpr float RIG_PITCH = 12.0f;
+    /// Health bars in the pool: more than the enemies with health of any stage, since a spawn
+    /// past the last takes the first back.
+    static constexpr int HEALTHBARS = 8;
+    /// Under every view, so a bar never covers a button.
+    static constexpr int HEALTHBAR_SORT_ORDER = 1;
 
     /// The whole scene over the catalogue read from the assets folder.
     static void Build(Scene& scene);
@@ -26,7 +31,8 @@ public:
     /// machine, which enters the menu on its first frame.
     static void Build(Scene& scene, const std::vector<WorldData>& worlds);
     /// What play stands on, without views or state machine: the level catalogue, the game
-    /// manager with its stage, the claw with its camera rig, and the light.
+    /// manager with its stage, the claw with its camera rig, the light, and the object pool
+    /// with its health bars.
     static void BuildPlayfield(Scene& scene, const std::vector<WorldData>& worlds);
 };
 

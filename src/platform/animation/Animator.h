@@ -38,6 +38,10 @@ public:
     /// The state playing now.
     const std::string& CurrentState() const { return _currentState; }
 
+    /// Keeps the playing state and the parameters while the component is disabled, instead of
+    /// starting over from the default state when it is enabled again.
+    bool KeepStateOnDisable = false;
+
 protected:
     std::string _currentState;
 
