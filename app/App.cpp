@@ -2,6 +2,7 @@
 
 #include "AutomationWiring.h"
 #include "ServiceWiring.h"
+#include "enemies/EnemyContactSheet.h"
 #include "game/Assets.h"
 #include "game/LocalizationInitializer.h"
 #include "game/levels/ValidateLevels.h"
@@ -93,6 +94,15 @@ void App::LoadFirstScene(Engine& engine) {
         engine.Scenes().Register(std::string(SkinContactSheet::SCENE_NAME),
                                  SkinContactSheet::Build);
         engine.Scenes().LoadScene(SkinContactSheet::SCENE_NAME);
+        return;
+    }
+    if (_options.EnemySheet || _options.FaceSheet) {
+        engine.Scenes().Register(std::string(EnemyContactSheet::KINDS_SCENE),
+                                 EnemyContactSheet::BuildKinds);
+        engine.Scenes().Register(std::string(EnemyContactSheet::FACES_SCENE),
+                                 EnemyContactSheet::BuildFaces);
+        engine.Scenes().LoadScene(_options.FaceSheet ? EnemyContactSheet::FACES_SCENE
+                                                     : EnemyContactSheet::KINDS_SCENE);
         return;
     }
     if (_options.Skin) {

@@ -44,6 +44,9 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& out) {
                  "Show the renderer's test scene (lit shapes, a chain, a sample interface) "
                  "instead of the game");
     cli.add_flag("--skin-sheet", out.SkinSheet, "Show every claw skin side by side");
+    cli.add_flag("--enemy-sheet", out.EnemySheet,
+                 "Show every kind of enemy as the game camera sees them");
+    cli.add_flag("--face-sheet", out.FaceSheet, "Show the twelve enemy faces side by side");
     int skin = 0;
     CLI::Option* skinOption = cli.add_option("--skin", skin, "Wear this claw skin (0 to 13)")
                                   ->check(CLI::Range(0, SKIN_TYPE_COUNT - 1));

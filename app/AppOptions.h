@@ -37,6 +37,9 @@ struct AppOptions {
     bool TestScene = false;
     /// Every claw skin side by side instead of the game (to check their outlines by eye).
     bool SkinSheet = false;
+    /// Every kind of enemy, or every enemy face, instead of the game (to check them by eye).
+    bool EnemySheet = false;
+    bool FaceSheet = false;
     /// Wear this skin (its number) in the game, whatever the save file says.
     std::optional<int> Skin;
     /// --automation, --record, --replay and --state-hash; the program fills in the rest.
