@@ -621,18 +621,31 @@ TEST_F(GameManagerTest, ABoughtBombIsAskedOfThePoolAboveAndAheadOfTheClaw) {
     GameManager& gm = Load({{3}}, {0, 0, 1});
     gm.SetupLevel(true);
     Vec3 claw = Claw().Node().Position();
+    // The scene's pool, with plain copies standing in for bombs so every spawn can be read.
+    ObjectPooler& pooler = ObjectPooler::Instance();
+    GetScene().Destroy(pooler.Node());
+    Step();
+    GetScene().BeginBuild();
+    ObjectPooler& bombs = GetScene().CreateNode("ObjectPooler").AddComponent<ObjectPooler>();
+    bombs.pools.push_back({"Bomb",
+                           [](Scene& scene, SceneNode* parent) -> SceneNode& {
+                               return scene.CreateNode("Bomb", parent);
+                           },
+                           20,
+                           {}});
+    GetScene().EndBuild();
     for (int i = 0; i < 20; ++i)
         gm.SpawnBomb();
-    const auto& requests = ObjectPooler::Instance().Requests;
-    ASSERT_EQ(requests.size(), 20u);
+    ASSERT_EQ(bombs.Node().ChildCount(), 20u);
     float minX = 10, maxX = -10;
-    for (const ObjectPooler::SpawnRequest& r : requests) {
-        EXPECT_EQ(r.Tag, "Bomb");
-        EXPECT_EQ(r.Rotation, Quat::Identity());
-        Vec3 offset = r.Position - claw;
+    for (SceneNode* bomb : bombs.Node().Children()) {
+        EXPECT_TRUE(bomb->ActiveSelf()) << "every copy handed out";
+        EXPECT_EQ(bomb->Rotation(), Quat::Identity());
+        EXPECT_EQ(bomb->LocalScale(), (Vec3{1.5f, 1.5f, 1.5f}));
+        Vec3 offset = bomb->Position() - claw;
         EXPECT_GE(offset.x, -1.0f);
         EXPECT_LE(offset.x, 1.0f);
-        EXPECT_FLOAT_EQ(offset.y, 4.0f);
+        EXPECT_NEAR(offset.y, 4.0f, 1e-5f);
         EXPECT_GE(offset.z, 3.0f);
         EXPECT_LE(offset.z, 4.5f);
         minX = std::min(minX, offset.x);
