@@ -15,6 +15,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/graphics/Camera.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/ControllerRumble.h"
 #include "platform/render/FrameTimeStats.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Window.h"
@@ -207,6 +208,9 @@ int App::RunWindowed(Engine& engine) {
         engine.SetRenderer(nullptr);
         return START_FAILED;
     }
+    // After the window, so it goes first: the window's end shuts SDL down.
+    ControllerRumble rumble;
+    ConnectHapticMotor([&rumble](float strength, int ms) { rumble.Buzz(strength, ms); });
     AutomationContext& context = driver->Server().Context();
     ConnectAutomationContext(context, [&window] {
         return ScreenSize{window->DrawableWidth(), window->DrawableHeight()};
@@ -287,6 +291,7 @@ int App::RunWindowed(Engine& engine) {
     }
     const int status = driver->Finish();
     engine.SetRenderer(nullptr);
+    ConnectHapticMotor(nullptr);
     if (stats.Count() > 0) {
         fmt::print(stderr, "{}\n", stats.Summary());
         Log::Infof("last frame: {} draw calls", renderer->DrawCalls());

@@ -25,4 +25,9 @@ void InstallDesktopServices() {
     Services::Install<TavrinGDPR>(std::make_unique<DesktopTavrinGDPR>());
 }
 
+void ConnectHapticMotor(HapticMotor motor) {
+    if (auto* desktop = dynamic_cast<DesktopHaptics*>(&Services::Get<Haptics>()))
+        desktop->SetMotor(std::move(motor));
+}
+
 } // namespace clawline

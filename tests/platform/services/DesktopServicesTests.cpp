@@ -2,6 +2,7 @@
 #include "platform/services/DesktopAdNetwork.h"
 #include "platform/services/DesktopAnalyticsService.h"
 #include "platform/services/DesktopAttributionService.h"
+#include "platform/services/DesktopHaptics.h"
 #include "platform/services/DesktopStoreReview.h"
 #include "platform/services/DesktopTavrinGDPR.h"
 #include "platform/services/ServiceDispatcher.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace clawline {
@@ -180,6 +182,32 @@ TEST_F(DesktopServicesTest, AnalyticsCheckAndAttributionAnswerAfterTheirDelay) {
     StepSeconds(attribution.AttributionDelay);
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0].network, "Organic");
+}
+
+TEST(DesktopHapticsTest, KeepsTheNewestPresetsAndBuzzesTheLentMotorByWeight) {
+    DesktopHaptics haptics;
+    std::vector<std::pair<float, int>> buzzes;
+    haptics.SetMotor([&](float strength, int ms) { buzzes.emplace_back(strength, ms); });
+    for (HapticPreset preset : {HapticPreset::Selection, HapticPreset::LightImpact,
+                                HapticPreset::MediumImpact, HapticPreset::HeavyImpact})
+        haptics.Play(preset);
+    haptics.Vibrate();
+    EXPECT_EQ(std::vector<std::string>(haptics.Recent().begin(), haptics.Recent().end()),
+              (std::vector<std::string>{"Selection", "LightImpact", "MediumImpact", "HeavyImpact",
+                                        "Vibrate"}));
+    ASSERT_EQ(buzzes.size(), 5u);
+    for (std::size_t i = 1; i < 4; ++i)
+        EXPECT_GT(buzzes[i].first, buzzes[i - 1].first) << "each preset weighs more than the last";
+    EXPECT_GT(buzzes[4].second, buzzes[3].second) << "the plain vibration is the long one";
+
+    haptics.SetMotor(nullptr);
+    for (std::size_t i = 0; i < DesktopHaptics::KEPT; ++i)
+        haptics.Play(HapticPreset::LightImpact);
+    haptics.Vibrate();
+    EXPECT_EQ(buzzes.size(), 5u) << "without a motor presets are only kept";
+    ASSERT_EQ(haptics.Recent().size(), DesktopHaptics::KEPT);
+    EXPECT_EQ(haptics.Recent().front(), "LightImpact") << "the oldest went first";
+    EXPECT_EQ(haptics.Recent().back(), "Vibrate");
 }
 
 } // namespace
