@@ -1,5 +1,6 @@
 #include "AutomationWiring.h"
 
+#include "economy/CurrencyManager.h"
 #include "game/GameManager.h"
 #include "game/save/PersistentData.h"
 #include "game/states/GameStateMgr.h"
@@ -11,10 +12,13 @@
 #include "platform/graphics/Camera.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneNode.h"
+#include "platform/services/DesktopHaptics.h"
+#include "platform/services/Services.h"
 #include "platform/storage/FileReader.h"
 #include "platform/storage/JsonNesting.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "player/PlayerController.h"
 #include "ui/UIController.h"
 
@@ -91,6 +95,16 @@ const char* RaycastStateName(RaycastState state) {
     return "None";
 }
 
+/// The labels of a view the player can read now, in hierarchy order, as written (markup such
+/// as the coin's "<sprite=0>" included).
+nlohmann::ordered_json VisibleTexts(const SceneNode& view) {
+    auto texts = nlohmann::ordered_json::array();
+    for (Text* text : view.GetComponentsInChildren<Text>())
+        if (text->IsVisible() && text->DrawColor().a > 0.0f && !text->GetText().empty())
+            texts.push_back(text->GetText());
+    return texts;
+}
+
 PlayerController* FindClaw() {
     return Engine::Current().GetScene().FindComponent<PlayerController>(true);
 }
@@ -128,9 +142,22 @@ void ConnectGameState(AutomationContext& context) {
         for (IUIView* view : controller->Panels()) {
             auto* component = dynamic_cast<Component*>(view);
             Canvas* canvas = component ? component->GetComponent<Canvas>() : nullptr;
-            if (canvas && canvas->Enabled()) open.push_back(component->TypeName());
+            if (canvas && canvas->Enabled())
+                open.push_back(
+                    {{"view", component->TypeName()}, {"texts", VisibleTexts(component->Node())}});
         }
         return open;
+    });
+    context.AddStateField("currency", []() -> nlohmann::ordered_json {
+        if (!PersistentData::IsLoaded()) return nullptr;
+        return CurrencyManager::Currency();
+    });
+    context.AddStateField("haptics", []() -> nlohmann::ordered_json {
+        auto played = nlohmann::ordered_json::array();
+        if (auto* desktop = dynamic_cast<DesktopHaptics*>(&Services::Get<Haptics>()))
+            for (const std::string& preset : desktop->Recent())
+                played.push_back(preset);
+        return played;
     });
     context.SetPlayerRecord([]() -> nlohmann::ordered_json {
         // The record as the file holds it; the live record before the first save.

@@ -19,7 +19,8 @@ std::optional<Vec3> UiScreenPosition(const SceneNode& node);
 void ConnectAutomationContext(AutomationContext& context, std::function<ScreenSize()> screenSize);
 
 /// The game's fields of the "state" reply (appState, levelState, playerState, raycastState,
-/// health) and the "player" record.
+/// health, openViews with each open view's readable texts, currency, the newest haptics) and
+/// the "player" record.
 void ConnectGameState(AutomationContext& context);
 
 class AutomationServer;

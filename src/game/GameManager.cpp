@@ -284,6 +284,7 @@ void GameManager::EndSkipLevel() {
 void GameManager::EnemyDeath(EnemyController& enemy) {
     Kills += 1;
     PersistentData::PlayerData().CurrentKills += 1;
+    if (UIViewGame* view = UIViewGame::Instance()) view->ShowKillCoins(enemy.Node().Position());
     if (enemy.IsBoss) StartRoutine(EnemyDeathCamAnimation(Ref<EnemyController>(&enemy)));
 }
 

@@ -103,7 +103,8 @@ std::array<CrosshairState, RAYCAST_STATE_COUNT> ClawBuilder::CrosshairLooks() {
     };
     set(RaycastState::None, {1.0f, 1.0f, 1.0f, 0.8f}, 110.0f);
     set(RaycastState::Grab, ColorRGBA::FromHex(0x5CFF6AFF), 170.0f);
-    set(RaycastState::Pull, ColorRGBA::FromHex(0x3CF2E8FF), 170.0f);
+    // Magenta, not the pull rings' own cyan: the ring sits right on one when it shows.
+    set(RaycastState::Pull, ColorRGBA::FromHex(0xFF4FD8FF), 170.0f);
     set(RaycastState::Launch, ColorRGBA::FromHex(0xFF9E26FF), 150.0f);
     set(RaycastState::Shooting, {1.0f, 1.0f, 1.0f, 0.35f}, 80.0f);
     set(RaycastState::NoGrab, ColorRGBA::FromHex(0xFF4540FF), 150.0f);

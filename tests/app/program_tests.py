@@ -153,8 +153,15 @@ class HeadlessProgram(ProgramTest):
         self.assertEqual((menu["scene"], menu["appState"], menu["levelState"]),
                          ("Game", "MenuState", "Waiting"))
         self.assertEqual((playing["appState"], playing["levelState"]), ("GameState", "Started"))
-        self.assertEqual(menu["openViews"], ["UIViewTop", "UIViewMenu"])
-        self.assertEqual(playing["openViews"], ["UIViewTop", "UIViewGame"])
+        self.assertEqual([v["view"] for v in menu["openViews"]], ["UIViewTop", "UIViewMenu"])
+        self.assertEqual([v["view"] for v in playing["openViews"]], ["UIViewTop", "UIViewGame"])
+        top, menu_view = menu["openViews"]
+        self.assertEqual(top["texts"], ["LEVEL 1", "0"], "stage number and balance")
+        self.assertIn("TAP TO PLAY", menu_view["texts"])
+        self.assertIn("DRAG TO AIM", playing["openViews"][1]["texts"], "the first level's hint")
+        self.assertEqual((menu["currency"], playing["currency"]), (0, 0))
+        self.assertEqual(menu["haptics"], [])
+        self.assertEqual(playing["haptics"], ["MediumImpact"], "the tap that started the level")
         self.assertEqual(player["data"]["LaunchCount"], 1)
         self.assertEqual(player["data"]["TotalLevel"], 1)
 

@@ -64,7 +64,7 @@ TEST_F(AppFlowTest, FromProcessStartToPlayingThroughTheRealScenes) {
     EXPECT_EQ(GameManager::Instance().CurrentState, LevelState::Started);
     EXPECT_FALSE(UIViewMenu::IsOpen());
     EXPECT_TRUE(UIViewGame::IsOpen());
-    EXPECT_TRUE(UIViewGame::Instance()->Tutorial->Showing) << "first level: the hint shows";
+    EXPECT_TRUE(UIViewGame::Instance()->Tutorial->IsShowing()) << "first level: the hint shows";
 }
 
 TEST_F(AppFlowTest, APressDuringTheBossIntroductionDoesNothing) {
@@ -80,7 +80,7 @@ TEST_F(AppFlowTest, APressDuringTheBossIntroductionDoesNothing) {
 
 TEST_F(AppFlowTest, APressOnAMenuButtonDoesNotStartTheLevel) {
     ASSERT_TRUE(RunUntilIn(GameStateMgr::MenuState));
-    SceneNode* shop = GetScene().FindNode("UI/UIViewMenu/ShopButton");
+    SceneNode* shop = GetScene().FindNode("UI/UIViewMenu/SafeArea/ShopButton");
     ASSERT_NE(shop, nullptr);
     auto corners = RectTransform::Of(*shop).WorldCorners();
     Vec2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};

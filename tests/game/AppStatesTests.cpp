@@ -99,7 +99,7 @@ class TutorialTest : public AppStatesTest, public ::testing::WithParamInterface<
 TEST_P(TutorialTest, TheFirstTouchShowsTheHintOnlyUntilTheFirstLevelIsDone) {
     Load(2, 1, GetParam().TotalLevel);
     StartPlaying();
-    EXPECT_EQ(UIViewGame::Instance()->Tutorial->Showing, GetParam().Shown);
+    EXPECT_EQ(UIViewGame::Instance()->Tutorial->IsShowing(), GetParam().Shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(TotalLevels, TutorialTest,

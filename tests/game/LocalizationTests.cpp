@@ -64,9 +64,9 @@ TEST_P(LanguageTest, TheViewsSpeakTheAskedLanguageOrEnglishWithAWarning) {
             return states && states->CurrentState == &GameStateMgr::MenuState;
         },
         1200));
-    EXPECT_EQ(TextAt("UI/UIViewMenu/StartText"), c.StartText);
-    EXPECT_EQ(TextAt("UI/UIViewMenu/ShopButton/Caption"), c.ShopCaption);
-    EXPECT_EQ(TextAt("UI/UIViewTop/Placeholder/Caption"), c.TopCaption);
+    EXPECT_EQ(TextAt("UI/UIViewMenu/SafeArea/StartText"), c.StartText);
+    EXPECT_EQ(TextAt("UI/UIViewMenu/SafeArea/ShopButton/Caption"), c.ShopCaption);
+    EXPECT_EQ(TextAt("UI/UIViewTop/SafeArea/Level/Text"), c.TopCaption);
     EXPECT_EQ(
         Log::Console().CountStartingWith(LogType::Warning, std::string("[Localization] Language ") +
                                                                c.Asked + " is not in "),
@@ -76,10 +76,10 @@ TEST_P(LanguageTest, TheViewsSpeakTheAskedLanguageOrEnglishWithAWarning) {
 INSTANTIATE_TEST_SUITE_P(
     Languages, LanguageTest,
     ::testing::Values(
-        LanguageCase{"French", "fr", "TOUCHE POUR JOUER", "BOUTIQUE", "NIVEAU", false},
-        LanguageCase{"LocaleForm", "pt_BR", "TOQUE PARA JOGAR", "LOJA", "NÍVEL", false},
-        LanguageCase{"English", "en", "TAP TO PLAY", "SHOP", "LEVEL", false},
-        LanguageCase{"NotOffered", "xx", "TAP TO PLAY", "SHOP", "LEVEL", true}),
+        LanguageCase{"French", "fr", "TOUCHE POUR JOUER", "BOUTIQUE", "NIVEAU 1", false},
+        LanguageCase{"LocaleForm", "pt_BR", "TOQUE PARA JOGAR", "LOJA", "NÍVEL 1", false},
+        LanguageCase{"English", "en", "TAP TO PLAY", "SHOP", "LEVEL 1", false},
+        LanguageCase{"NotOffered", "xx", "TAP TO PLAY", "SHOP", "LEVEL 1", true}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "game/scenes/ViewsBuilder.h"
 
+#include "game/scenes/HudBuilder.h"
+#include "game/scenes/ViewParts.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Strings.h"
 #include "platform/ui/Button.h"
@@ -7,11 +9,9 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/SpriteLibrary.h"
 #include "platform/ui/Text.h"
-#include "player/ClawBuilder.h"
-#include "ui/TutorialController.h"
 #include "ui/UIController.h"
+#include "ui/UISafeArea.h"
 #include "ui/UIViewEnd.h"
 #include "ui/UIViewGame.h"
 #include "ui/UIViewMenu.h"
@@ -31,46 +31,36 @@ namespace {
 
 using TavrinLocalization::Strings;
 
-const ColorRGBA PANEL{0.12f, 0.15f, 0.26f, 0.8f};
-const ColorRGBA OUTLINE{0.05f, 0.05f, 0.1f, 1.0f};
-
-Text& AddLabel(SceneNode& parent, const char* name, std::string text, float size) {
-    RectTransform& rect = RectTransform::Create(parent, name);
-    rect.Stretch();
-    Text& label = rect.Node().AddComponent<Text>();
-    label.SetText(std::move(text));
-    label.FontSize = size;
-    label.Bold = true;
-    label.OutlineWidth = 4;
-    label.OutlineColor = OUTLINE;
-    label.RaycastTarget = false;
-    return label;
-}
-
-/// A view's node: a full-screen canvas, the view component and a plain panel saying what the
-/// view will show (the text of captionKey), until the view itself is built. Panels don't block
-/// the pointer, so a placeholder never swallows a press meant for the play field.
+/// A view's node: a full-screen canvas, the view component and, under it, the portrait safe
+/// area its content goes in. Until a view itself is built it shows a plain panel saying what
+/// it will show (the text of captionKey); panels don't block the pointer, so a placeholder
+/// never swallows a press meant for the play field.
 template <typename View>
 View& AddView(SceneNode& root, const char* name, int sortOrder, bool open, Vec2 panelMin,
               Vec2 panelMax, const char* captionKey) {
     SceneNode& node = root.GetScene().CreateNode(name, &root);
     Canvas& canvas = node.AddComponent<Canvas>();
     canvas.SortOrder = sortOrder;
+    // The whole reference area stays on screen whatever the window's shape; on phones from
+    // 9:16 to 9:21 this is the same as matching the width.
+    canvas.MatchMode = ScreenMatchMode::Expand;
     canvas.SetEnabled(open);
     RectTransform::Of(node).Stretch();
     View& view = node.AddComponent<View>();
+    RectTransform& area = RectTransform::Create(node, "SafeArea");
+    area.Node().AddComponent<UISafeArea>();
 
     if (std::string_view(captionKey).empty()) return view; // nothing to say: no panel either
-    RectTransform& panel = RectTransform::Create(node, "Placeholder");
+    RectTransform& panel = RectTransform::Create(area.Node(), "Placeholder");
     panel.Set(panelMin, panelMax, {0.5f, 0.5f}, {}, {});
     panel.SetOffsets({40, 40}, {-40, -40});
-    Image& image = panel.Node().AddComponent<Image>();
-    image.SetSprite(SpriteLibrary::Get(SpriteLibrary::ROUNDED_PANEL));
-    image.Type = ImageType::Sliced;
-    image.Color = PANEL;
-    image.RaycastTarget = false;
-    AddLabel(panel.Node(), "Caption", Strings::Get(captionKey), 56);
+    ViewParts::Panel(panel, ViewParts::PANEL);
+    ViewParts::Label(panel.Node(), "Caption", Strings::Get(captionKey), 56);
     return view;
+}
+
+SceneNode& SafeArea(Component& view) {
+    return *view.Node().Find("SafeArea");
 }
 
 } // namespace
@@ -80,26 +70,22 @@ SceneNode& ViewsBuilder::Build(Scene& scene) {
     SceneNode& root = scene.CreateNode("UI");
     root.AddComponent<UIController>();
 
-    AddView<UIViewTop>(root, "UIViewTop", 10, true, {0, 0.9f}, {1, 1}, "LEVEL");
-    UIViewGame& game = AddView<UIViewGame>(root, "UIViewGame", 5, false, {0, 0.8f}, {1, 0.9f}, "");
-    game.Tutorial = game.Node()
-                        .GetScene()
-                        .CreateNode("Tutorial", &game.Node())
-                        .AddComponent<TutorialController>();
-    ClawBuilder::BuildCrosshair(game.Node()); // the claw's crosshair, built with the claw
+    UIViewTop& top = AddView<UIViewTop>(root, "UIViewTop", 10, true, {}, {}, "");
+    HudBuilder::BuildTopBar(top, SafeArea(top));
+    UIViewGame& game = AddView<UIViewGame>(root, "UIViewGame", 5, false, {}, {}, "");
+    HudBuilder::BuildGameView(game, SafeArea(game));
+
     UIViewMenu& menu =
         AddView<UIViewMenu>(root, "UIViewMenu", 6, false, {0.1f, 0.1f}, {0.9f, 0.25f}, "");
-    Text& startText = AddLabel(menu.Node(), "StartText", Strings::Get("TAP_TO_PLAY"), 96);
+    SceneNode& menuArea = SafeArea(menu);
+    Text& startText = ViewParts::Label(menuArea, "StartText", Strings::Get("TAP_TO_PLAY"), 96);
     startText.Node().SetActive(false);
     menu.StartText = startText.Node();
     // The shop button, bottom right, so the menu already has a button to press.
-    RectTransform& shop = RectTransform::Create(menu.Node(), "ShopButton");
+    RectTransform& shop = RectTransform::Create(menuArea, "ShopButton");
     shop.Set({1, 0}, {1, 0}, {1, 0}, {-60, 320}, {260, 200});
-    Image& shopImage = shop.Node().AddComponent<Image>();
-    shopImage.SetSprite(SpriteLibrary::Get(SpriteLibrary::ROUNDED_PANEL));
-    shopImage.Type = ImageType::Sliced;
-    shopImage.Color = {0.27f, 0.80f, 0.32f, 1.0f};
-    AddLabel(shop.Node(), "Caption", Strings::Get("SHOP"), 56);
+    ViewParts::Panel(shop, ViewParts::GREEN).RaycastTarget = true;
+    ViewParts::Label(shop.Node(), "Caption", Strings::Get("SHOP"), 56);
     shop.Node().AddComponent<Button>().OnClick.Add([] { UIViewShop::Open(); });
     AddView<UIViewEnd>(root, "UIViewEnd", 20, false, {0.1f, 0.3f}, {0.9f, 0.7f}, "STAGE_END");
     AddView<UIViewRetry>(root, "UIViewRetry", 21, false, {0.1f, 0.3f}, {0.9f, 0.7f}, "RETRY");

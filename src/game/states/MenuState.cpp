@@ -34,8 +34,7 @@ void MenuState::Update() {
     EffectMgr::HapticVibrate(VibrateType::Medium);
     GameManager::Instance().ActivateEnemies();
     if (PersistentData::PlayerData().TotalLevel <= 1)
-        if (UIViewGame* game = UIViewGame::Instance())
-            if (TutorialController* tutorial = game->Tutorial.Get()) tutorial->ShowTutorial();
+        if (UIViewGame* game = UIViewGame::Instance()) game->ShowTutorial();
     GameStateMgr::Instance().SetState(GameStateMgr::GameState);
 }
 

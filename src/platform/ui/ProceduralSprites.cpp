@@ -267,6 +267,50 @@ std::shared_ptr<UITexture> MakeGear(std::string_view name) {
     return p.Finish(name);
 }
 
+std::shared_ptr<UITexture> MakeHand(std::string_view name) {
+    Painter p(SIZE, SIZE);
+    // A hand pointing up with its index finger, palm towards the viewer.
+    p.Fill(Union({Capsule({56, 70}, {56, 114}, 11), // index finger
+                  Capsule({74, 62}, {76, 80}, 10),  // folded fingers, knuckles up
+                  Capsule({90, 58}, {92, 74}, 9), Capsule({42, 44}, {24, 66}, 10), // thumb
+                  RoundBox({70, 38}, {28, 28}, 14)}),                              // palm
+           WHITE);
+    p.Fill(RoundBox({72, 8}, {22, 8}, 4), WHITE); // cuff
+    return p.Finish(name);
+}
+
+std::shared_ptr<UITexture> MakeSkull(std::string_view name) {
+    Painter p(SIZE, SIZE);
+    p.Fill(Union({Circle({64, 72}, 44), RoundBox({64, 30}, {28, 20}, 8)}), WHITE);
+    p.Cut(Union(
+        {Circle({46, 70}, 13), Circle({82, 70}, 13), Polygon({{64, 56}, {56, 42}, {72, 42}}, 1)}));
+    p.Cut(Union({RoundBox({54, 18}, {2.5f, 9}, 1), RoundBox({64, 18}, {2.5f, 9}, 1),
+                 RoundBox({74, 18}, {2.5f, 9}, 1)}));
+    return p.Finish(name);
+}
+
+/// Skip to the end: two arrow heads against a bar.
+std::shared_ptr<UITexture> MakeSkip(std::string_view name) {
+    Painter p(SIZE, SIZE);
+    p.Fill(Union({Polygon({{16, 28}, {58, 64}, {16, 100}}, 4),
+                  Polygon({{54, 28}, {96, 64}, {54, 100}}, 4), RoundBox({106, 64}, {8, 36}, 4)}),
+           WHITE);
+    return p.Finish(name);
+}
+
+/// The screen's edges, strongest at the border and gone a third of the way in; the corners are
+/// rounded off like a phone's screen.
+std::shared_ptr<UITexture> MakeVignette(std::string_view name) {
+    Painter p(SIZE, SIZE);
+    Shape screen = RoundBox(MID, {64, 64}, 14);
+    p.Shade(screen, [&screen](Vec2 q) {
+        float inward = Mathf::Clamp01((-screen(q) - 3.0f) / 40.0f);
+        float edge = (1 - inward) * (1 - inward);
+        return WHITE.WithAlpha(edge);
+    });
+    return p.Finish(name);
+}
+
 struct Entry {
     std::string_view Name;
     std::shared_ptr<UITexture> (*Make)(std::string_view);
@@ -288,6 +332,10 @@ const Entry ENTRIES[] = {
     {"Cross", MakeCross},
     {"Pause", MakePause},
     {"Gear", MakeGear},
+    {"Hand", MakeHand},
+    {"Skull", MakeSkull},
+    {"Skip", MakeSkip},
+    {"Vignette", MakeVignette},
 };
 
 } // namespace

@@ -27,6 +27,11 @@ public:
     static constexpr std::string_view CROSS = "Cross";
     static constexpr std::string_view PAUSE = "Pause";
     static constexpr std::string_view GEAR = "Gear";
+    static constexpr std::string_view HAND = "Hand";
+    static constexpr std::string_view SKULL = "Skull";
+    static constexpr std::string_view SKIP = "Skip";
+    /// The screen's edges, for full-screen flashes.
+    static constexpr std::string_view VIGNETTE = "Vignette";
 
     SpriteLibrary() = delete;
 

@@ -1,0 +1,68 @@
+#include "game/scenes/ViewParts.h"
+
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/SpriteLibrary.h"
+#include "platform/ui/Text.h"
+
+namespace clawline {
+
+namespace {
+
+/// How far the face of a chunky button stands above its edge, in interface units.
+constexpr float EDGE_HEIGHT = 12.0f;
+
+} // namespace
+
+Text& ViewParts::Label(SceneNode& parent, std::string name, std::string text, float size) {
+    RectTransform& rect = RectTransform::Create(parent, std::move(name));
+    rect.Stretch();
+    return LabelOn(rect, std::move(text), size);
+}
+
+Text& ViewParts::LabelOn(RectTransform& rect, std::string text, float size) {
+    Text& label = rect.Node().AddComponent<Text>();
+    label.SetText(std::move(text));
+    label.FontSize = size;
+    label.Bold = true;
+    // Thick enough to hold white type against a white sky.
+    label.OutlineWidth = size >= 96 ? 7.0f : 4.0f;
+    label.OutlineColor = OUTLINE;
+    label.RaycastTarget = false;
+    return label;
+}
+
+Image& ViewParts::Picture(RectTransform& rect, std::string_view sprite, ColorRGBA color,
+                          ImageType type) {
+    Image& image = rect.Node().AddComponent<Image>();
+    image.SetSprite(SpriteLibrary::Get(sprite));
+    image.Color = color;
+    image.Type = type;
+    image.RaycastTarget = false;
+    return image;
+}
+
+Image& ViewParts::Panel(RectTransform& rect, ColorRGBA color) {
+    return Picture(rect, SpriteLibrary::ROUNDED_PANEL, color, ImageType::Sliced);
+}
+
+Button& ViewParts::ChunkyButton(RectTransform& rect, ColorRGBA face, ColorRGBA edge) {
+    // The slab takes the presses, so the whole button does, face and edge alike.
+    Panel(rect, edge).RaycastTarget = true;
+    RectTransform& top = RectTransform::Create(rect.Node(), "Face");
+    top.Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
+    top.SetOffsets({0, EDGE_HEIGHT}, {0, 0});
+    Image& faceImage = Panel(top, face);
+    Button& button = rect.Node().AddComponent<Button>();
+    button.TargetGraphic = faceImage;
+    return button;
+}
+
+SceneNode& ViewParts::Face(Button& button) {
+    SceneNode* face = button.Node().Find("Face");
+    return face ? *face : button.Node();
+}
+
+} // namespace clawline

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/core/ColorRGBA.h"
+#include "platform/ui/ImageGeometry.h"
+
+#include <string>
+#include <string_view>
+
+namespace clawline {
+
+class Button;
+class Image;
+class RectTransform;
+class SceneNode;
+class Text;
+
+/// The pieces the views are built from, in the game's look: bold white type with a dark edge,
+/// rounded panels, buttons whose face sits on a darker bottom edge.
+class ViewParts final {
+public:
+    ViewParts() = delete;
+
+    static constexpr ColorRGBA PANEL{0.12f, 0.15f, 0.26f, 0.8f};
+    static constexpr ColorRGBA OUTLINE{0.05f, 0.05f, 0.1f, 1.0f};
+    static constexpr ColorRGBA GOLD{1.0f, 0.82f, 0.2f, 1.0f};
+    static constexpr ColorRGBA GREEN{0.27f, 0.80f, 0.32f, 1.0f};
+    static constexpr ColorRGBA GREEN_EDGE{0.12f, 0.48f, 0.17f, 1.0f};
+    static constexpr ColorRGBA PURPLE{0.55f, 0.30f, 0.90f, 1.0f};
+    static constexpr ColorRGBA PURPLE_EDGE{0.33f, 0.15f, 0.60f, 1.0f};
+
+    /// A label over the whole parent; it never takes the pointer.
+    static Text& Label(SceneNode& parent, std::string name, std::string text, float size);
+    /// The same label on the rectangle's own node.
+    static Text& LabelOn(RectTransform& rect, std::string text, float size);
+    /// A picture on the rectangle's node; it never takes the pointer.
+    static Image& Picture(RectTransform& rect, std::string_view sprite, ColorRGBA color,
+                          ImageType type = ImageType::Simple);
+    /// A rounded panel on the rectangle's node.
+    static Image& Panel(RectTransform& rect, ColorRGBA color);
+    /// A button of the rectangle: a face on a darker slab, pressed as one. Its content goes on
+    /// the face (`Face`).
+    static Button& ChunkyButton(RectTransform& rect, ColorRGBA face, ColorRGBA edge);
+    /// The face of a ChunkyButton, where its caption and icons go.
+    static SceneNode& Face(Button& button);
+};
+
+} // namespace clawline
