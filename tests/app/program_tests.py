@@ -15,7 +15,11 @@ import tempfile
 import unittest
 
 PROGRAM = ""
-SHIPPED_ASSETS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+HERE = os.path.dirname(os.path.abspath(__file__))
+SHIPPED_ASSETS = os.path.join(HERE, "..", "..", "assets")
+# A run of the game played through its first level and into the second, kept to catch any
+# change to what the game does with the same input.
+PLAYED_RUN = os.path.join(HERE, "played_run.rec")
 HASH_LINE = re.compile(r"^state-hash ([0-9a-f]{16})$")
 XVFB = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"]
 # Written out in full so the windowed runs step exactly as the headless ones do.
@@ -181,6 +185,26 @@ class HeadlessProgram(ProgramTest):
                                   data="second")
         self.assertEqual(replay.returncode, 0, replay.stderr)
         self.assertEqual(self.hash_of(replay), self.hash_of(played))
+
+    def test_the_kept_played_run_replays_as_recorded(self):
+        with open(PLAYED_RUN) as f:
+            rows = [json.loads(line) for line in f]
+        end = rows[-1]
+        self.assertTrue(end.get("end"), "the kept recording ends cleanly")
+        replay = self.run_program("--headless", "--replay", PLAYED_RUN, "--state-hash", game=True)
+        if replay.returncode == 1:
+            self.fail("the game no longer plays the kept run as it was recorded. If that change "
+                      "is meant, record it again and commit the new file: python3 "
+                      "tests/app/record_played_run.py build/ci/app/clawline\n" +
+                      replay.stderr[-3000:])
+        self.assertEqual(replay.returncode, 0, replay.stderr[-3000:])
+        self.assertIn(f"replay of {end['frames']} frames matches the recording", replay.stderr)
+        self.assertEqual(self.hash_of(replay), end["h"])
+        # The throw killed and the first level was won, so the checks above covered real play.
+        with open(self.path("data/Player_v030.Data")) as f:
+            record = json.load(f)
+        self.assertEqual((record["CurrentKills"], record["CurrentLevel"], record["TotalLevel"]),
+                         (1, 1, 2))
 
     def test_closing_the_input_ends_the_run_like_quit(self):
         run = self.run_program("--headless", "--automation", "--state-hash",
