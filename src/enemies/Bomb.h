@@ -12,7 +12,9 @@ public:
     /// The burning fuse shown once the claw grabs the bomb; none on a bomb added at run time.
     Ref<SceneNode> Fuse;
 
-    void ActivateFuse() {}
+    void ActivateFuse() {
+        if (SceneNode* fuse = Fuse.Get()) fuse->SetActive(true);
+    }
 };
 
 } // namespace clawline

@@ -1,5 +1,7 @@
 #include "GameFixture.h"
+#include "enemies/Crown.h"
 #include "enemies/EnemyController.h"
+#include "enemies/ExitDoor.h"
 #include "enemies/props/LoopDisable.h"
 #include "enemies/props/ObjectSwap.h"
 #include "game/Assets.h"
@@ -12,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "player/ClawController.h"
 
 #include <filesystem>
 #include <fstream>
@@ -107,6 +110,7 @@ TEST_F(LevelBuilderTest, AStageStandsAsTheFileSaysWithTagsShapesAndGroups) {
         EXPECT_EQ(level.SpawnPoint->Position(), levelDef.Origin + levelDef.Spawn);
         SceneNode& exit = *level.Exit;
         EXPECT_TRUE(exit.CompareTag("Exit"));
+        EXPECT_NE(exit.GetComponent<ExitDoor>(), nullptr);
         ASSERT_NE(exit.GetComponent<Collider>(), nullptr);
         EXPECT_TRUE(exit.GetComponent<Collider>()->IsTrigger()) << "the claw passes the doorway";
         SceneNode* pull = exit.Find("Pull");
@@ -122,7 +126,11 @@ TEST_F(LevelBuilderTest, AStageStandsAsTheFileSaysWithTagsShapesAndGroups) {
         }
     }
     // The boss of this stage wears a crown, and rocket enemies carry their launcher.
-    EXPECT_NE(stage.Boss->Node().Find("Crown"), nullptr);
+    SceneNode* crown = stage.Boss->Node().Parent()->Find("Crown");
+    ASSERT_NE(crown, nullptr) << "beside its wearer, so the claw takes it as a thing of its own";
+    ASSERT_NE(crown->GetComponent<Crown>(), nullptr);
+    EXPECT_EQ(crown->GetComponent<Crown>()->Parent->Parent(), &stage.Boss->Node());
+    EXPECT_EQ(ClawController::RootOf(*crown).GetComponent<EnemyController>(), nullptr);
     EXPECT_EQ(stage.Boss->MaxHealth, def.Boss.MaxHealth);
     EXPECT_NE(stage.Level(0)->Node().Find("Rocketeer/RocketLauncher"), nullptr);
 

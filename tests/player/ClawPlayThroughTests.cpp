@@ -1,4 +1,5 @@
 #include "ClawFixture.h"
+#include "enemies/ExitDoor.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/StageData.h"
 #include "game/states/GameStateMgr.h"
@@ -45,6 +46,8 @@ TEST_F(PlayThroughTest, ThePlayerPullsThroughTheFirstLevelToTheNext) {
     EXPECT_EQ(Claw().RaycastState, RaycastState::Pull);
     Release();
     ASSERT_TRUE(RunUntilState(PlayerState::Exit, 120));
+    ASSERT_NE(level.Exit->GetComponent<ExitDoor>(), nullptr);
+    EXPECT_TRUE(level.Exit->GetComponent<ExitDoor>()->ExitTriggered) << "the pull opened the door";
     ASSERT_TRUE(RunUntilState(PlayerState::Inactive, 300));
 
     EXPECT_EQ(Record().CurrentLevel, 1);

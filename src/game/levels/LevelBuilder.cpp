@@ -1,9 +1,13 @@
 #include "game/levels/LevelBuilder.h"
 
+#include "enemies/Bomb.h"
+#include "enemies/Crown.h"
 #include "enemies/EnemyAI.h"
 #include "enemies/EnemyController.h"
+#include "enemies/ExitDoor.h"
 #include "enemies/FaceExpressionHandler.h"
 #include "enemies/FriendController.h"
+#include "enemies/Shield.h"
 #include "enemies/props/LoopDisable.h"
 #include "enemies/props/ObjectSwap.h"
 #include "game/levels/LevelData.h"
@@ -20,6 +24,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/Scene.h"
+#include "player/SuperLaunchPickup.h"
 
 #include <fmt/format.h>
 
@@ -36,6 +41,7 @@ constexpr ColorRGBA BALL_COLOR = ColorRGBA::FromHex(0x9AD0ECFF);
 constexpr ColorRGBA BARREL_COLOR = ColorRGBA::FromHex(0xD4B06AFF);
 constexpr ColorRGBA BOMB_COLOR = ColorRGBA::FromHex(0x26262EFF);
 constexpr ColorRGBA FUSE_COLOR = ColorRGBA::FromHex(0xFF8A2AFF);
+constexpr ColorRGBA SPARK_COLOR = ColorRGBA::FromHex(0xFFE27AFF);
 constexpr ColorRGBA BUTTON_COLOR = ColorRGBA::FromHex(0xE8403CFF);
 constexpr ColorRGBA SKIN_COLOR = ColorRGBA::FromHex(0xFFD9B3FF);
 constexpr ColorRGBA SHIELD_COLOR = ColorRGBA::FromHex(0x9FB4C8FF);
@@ -147,6 +153,7 @@ SceneNode& LevelBuilder::BuildExit(Scene& scene, SceneNode& levelRoot, const Exi
     Place(node, exit.Position, exit.Yaw);
     node.SetTag("Exit");
     node.AddComponent<BoxCollider>(DOORWAY).SetIsTrigger(true);
+    node.AddComponent<ExitDoor>();
 
     SceneNode& pull = scene.CreateNode("Pull", &node);
     pull.SetLocalPosition(LevelLoader::EXIT_PULL_OFFSET);
@@ -215,11 +222,14 @@ SceneNode& LevelBuilder::BuildFigure(Scene& scene, SceneNode& levelRoot, const E
 
     if (def.Shield) {
         SceneNode& shield = scene.CreateNode("Shield", &root);
-        shield.SetLocalPosition({0, 0.9f, 0.55f});
+        // A claw step (half a metre a frame) clear of the body's volume: nearer, the claw meets
+        // shield and bearer in one step and may take the bearer.
+        shield.SetLocalPosition({0, 0.9f, 1.0f});
         shield.SetTag("Grab");
         shield.SetLayer(THROWN_LAYER);
         shield.AddComponent<BoxCollider>(Vec3{1.0f, 1.3f, 0.12f});
         AddBody(shield, true, 3);
+        shield.AddComponent<Shield>();
         AddLook(scene, shield, PrimitiveType::Box, {1.0f, 1.3f, 0.12f}, SHIELD_COLOR);
     }
     if (def.RocketLauncher) {
@@ -231,8 +241,14 @@ SceneNode& LevelBuilder::BuildFigure(Scene& scene, SceneNode& levelRoot, const E
         muzzle.SetLocalPosition({0, 0.5f, 0});
     }
     if (def.Crown) {
-        SceneNode& crown = scene.CreateNode("Crown", &root);
-        crown.SetLocalPosition({0, 1.95f, 0});
+        SceneNode& seat = scene.CreateNode("CrownSeat", &root);
+        seat.SetLocalPosition({0, 1.95f, 0});
+        // Beside its wearer, not under it: the claw takes whatever hangs under an enemy as that
+        // enemy, and a boss cannot be taken.
+        SceneNode& crown = scene.CreateNode("Crown", &levelRoot);
+        crown.SetPositionAndRotation(seat.Position(), seat.Rotation());
+        crown.SetLocalScale({def.Scale, def.Scale, def.Scale});
+        crown.AddComponent<Crown>().Parent = &seat;
         crown.SetTag("Grab");
         crown.SetLayer(THROWN_LAYER);
         crown.AddComponent<SphereCollider>(0.3f);
@@ -287,6 +303,7 @@ void LevelBuilder::BuildGrabbable(Scene& scene, SceneNode& node, const PropDef& 
     AddBody(node, false, p.Mass);
     node.AddComponent<BlobShadow>().Radius = p.Size.x * 0.6f;
     AddLook(scene, node, look, lookScale, color, {}, p.SuperLaunch);
+    if (p.SuperLaunch) node.AddComponent<SuperLaunchPickup>();
 }
 
 void LevelBuilder::BuildBomb(Scene& scene, SceneNode& node, const PropDef& p,
@@ -299,6 +316,12 @@ void LevelBuilder::BuildBomb(Scene& scene, SceneNode& node, const PropDef& p,
     AddLook(scene, node, PrimitiveType::Sphere, {p.Size.x, p.Size.x, p.Size.x}, BOMB_COLOR);
     AddLook(scene, node, PrimitiveType::Cylinder, {0.08f, 0.12f, 0.08f}, FUSE_COLOR,
             {0, p.Size.x / 2 + 0.1f, 0}, true);
+    // The spark at the fuse's tip, lit once the claw takes the bomb.
+    SceneNode& fuse = scene.CreateNode("Fuse", &node);
+    fuse.SetLocalPosition({0, p.Size.x / 2 + 0.2f, 0});
+    AddLook(scene, fuse, PrimitiveType::Sphere, {0.12f, 0.12f, 0.12f}, SPARK_COLOR, {}, true);
+    fuse.SetActive(false);
+    node.AddComponent<Bomb>().Fuse = &fuse;
 }
 
 void LevelBuilder::BuildBox(Scene& scene, SceneNode& node, const PropDef& p,

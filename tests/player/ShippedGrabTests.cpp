@@ -1,0 +1,187 @@
+#include "ClawFixture.h"
+#include "enemies/Bomb.h"
+#include "enemies/Crown.h"
+#include "enemies/EnemyAI.h"
+#include "enemies/EnemyController.h"
+#include "enemies/Shield.h"
+#include "game/levels/LevelData.h"
+#include "game/levels/StageData.h"
+#include "game/states/GameStateMgr.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/Scene.h"
+#include "player/ClawController.h"
+#include "player/SuperLaunchPickup.h"
+#include "ui/UIViewSuperRv.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+
+namespace clawline::test {
+namespace {
+
+/// The game as it ships: the real game scene over the level files, entered at a saved level,
+/// played with the pointer. Nothing in these levels is added by hand.
+class ShippedGrabTest : public ClawFixture {
+protected:
+    /// Saves the position, loads the game scene, waits for the menu and starts play.
+    void PlayFrom(int world, int stage, int level) {
+        PersistentData::Load();
+        Record().CurrentWorld = world;
+        Record().CurrentStage = stage;
+        Record().CurrentLevel = level;
+        PersistentData::Save();
+        LoadGameScene();
+        GameStateMgr& states = GameStateMgr::Instance();
+        ASSERT_TRUE(GetEngine().RunUntil(
+            [&] {
+                return states.CurrentState == &GameStateMgr::MenuState && !states.InTransition();
+            },
+            600));
+        PointerDown(270, 480);
+        ASSERT_TRUE(
+            GetEngine().RunUntil([&] { return Claw().PlayerState == PlayerState::Aiming; }, 60));
+        ASSERT_EQ(Manager().CurrentLevel.Get(), Manager().CurrentStage->Level(level));
+    }
+    LevelData& Level() { return *Manager().CurrentLevel; }
+    /// The first enemy of the level's kind, by its node's name.
+    SceneNode& EnemyNamed(const std::string& name) {
+        for (const Ref<EnemyController>& enemy : Level().Enemies)
+            if (enemy->Node().Name() == name) return enemy->Node();
+        ADD_FAILURE() << "no " << name << " in the level";
+        return Level().Node();
+    }
+    SceneNode& PropNamed(const std::string& name) {
+        SceneNode* prop = Level().Node().Find(name);
+        if (!prop) ADD_FAILURE() << "no " << name << " in the level";
+        return prop ? *prop : Level().Node();
+    }
+    /// Lines the claw up on target with the finger held since play started, fires and waits
+    /// for the claw to turn back.
+    void GrabAt(SceneNode& target) {
+        ASSERT_TRUE(AimAt(target.Position()));
+        ASSERT_EQ(Claw().RaycastState, RaycastState::Grab);
+        Release();
+        ASSERT_TRUE(RunUntilState(PlayerState::Retracting, 60));
+    }
+    /// Back home, then a throw well to the right, where it hits none of the level's enemies.
+    void ThrowAside() {
+        ASSERT_TRUE(RunUntilState(PlayerState::Aiming));
+        PointerDown(270, 480);
+        Step();
+        ASSERT_TRUE(AimAt(FiringPoint().Position() + Vec3{8, 0, 8}));
+        Release();
+    }
+};
+
+struct ShieldBearerAt {
+    const char* Name;
+    int World, Stage, Level;
+    /// Which of the level's shield bearers, in the level's order.
+    int Bearer;
+};
+
+void PrintTo(const ShieldBearerAt& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class ShippedShieldTest : public ShippedGrabTest,
+                          public ::testing::WithParamInterface<ShieldBearerAt> {};
+
+TEST_P(ShippedShieldTest, IsTakenFromItsBearerWhoStaysInTheLevel) {
+    const ShieldBearerAt& at = GetParam();
+    PlayFrom(at.World, at.Stage, at.Level);
+    SceneNode* bearerNode = nullptr;
+    int seen = 0;
+    for (const Ref<EnemyController>& enemy : Level().Enemies)
+        if (enemy->Node().Name() == "ShieldBearer" && seen++ == at.Bearer)
+            bearerNode = &enemy->Node();
+    ASSERT_NE(bearerNode, nullptr);
+    SceneNode& bearer = *bearerNode;
+    SceneNode* shield = bearer.Find("Shield");
+    ASSERT_NE(shield, nullptr);
+    ASSERT_NE(shield->GetComponent<Shield>(), nullptr);
+    Rigidbody& body = *shield->GetComponent<Rigidbody>();
+
+    GrabAt(*shield);
+    ASSERT_EQ(Claw().HookedObject.Get(), &body)
+        << "the shield, not its bearer: took " << Claw().HookedObject->Node().Name();
+    EXPECT_EQ(bearer.GetComponent<EnemyAI>()->CurrentState, EnemyState::Idle);
+    EXPECT_TRUE(body.UseGravity());
+    EXPECT_FALSE(Claw().HookedObjectParent) << "the shield does not go back to its bearer";
+
+    EnemyController& enemy = *bearer.GetComponent<EnemyController>();
+    EXPECT_FALSE(enemy.Deactivated) << "the bearer is not taken";
+
+    ThrowAside();
+    EXPECT_EQ(shield->Parent(), nullptr);
+    EXPECT_TRUE(shield->GetComponent<Shield>()->Activated);
+    Step(10);
+    EXPECT_FALSE(enemy.Deactivated);
+    EXPECT_FALSE(enemy.IsDead) << "throwing its shield does not throw the bearer";
+}
+
+// The shipped shield bearers in a clear line from their level's spawn point (the yard's pair
+// stands behind a bomb, which the claw meets first).
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedShieldTest,
+                         ::testing::Values(ShieldBearerAt{"YardFirstSteps", 0, 0, 2, 0},
+                                           ShieldBearerAt{"RooftopsAlone", 1, 1, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ShippedGrabTest, ABosssCrownIsTakenAndThrownWithoutItsWearer) {
+    PlayFrom(0, 1, 3);
+    EnemyController& boss = *Manager().CurrentStage->Boss;
+    ASSERT_TRUE(boss.NoGrab);
+    SceneNode& crownNode = PropNamed("Crown");
+    Crown& crown = *crownNode.GetComponent<Crown>();
+    // The boss walks up to the player; the crown goes with it.
+    boss.Node().SetLocalPosition(boss.Node().LocalPosition() + Vec3{0, 0, -5});
+    Step();
+    EXPECT_LT(Vec3::Distance(crownNode.Position(), crown.Parent->Position()), 1e-4f);
+
+    GrabAt(crownNode);
+    ASSERT_EQ(Claw().HookedObject.Get(), crownNode.GetComponent<Rigidbody>())
+        << "a boss cannot be taken, its crown can";
+    EXPECT_TRUE(crown.Activated) << "armed as soon as it is taken";
+    EXPECT_FALSE(Claw().HookedObjectParent);
+
+    EXPECT_FALSE(boss.Deactivated);
+
+    ThrowAside();
+    EXPECT_EQ(crownNode.Parent(), nullptr);
+    EXPECT_EQ(ClawController::RootOf(crownNode).GetComponent<EnemyController>(), nullptr)
+        << "a thrown crown takes its wearer nowhere";
+    Step(10);
+    EXPECT_FALSE(boss.Deactivated);
+    EXPECT_FALSE(boss.IsDead);
+    EXPECT_GT(Vec3::Distance(crownNode.Position(), crown.Parent->Position()), 1.0f)
+        << "a taken crown no longer follows its seat";
+}
+
+TEST_F(ShippedGrabTest, BringingBackASuperLaunchCrateOffersTheSuperLaunch) {
+    PlayFrom(1, 1, 0);
+    SceneNode& crate = PropNamed("Grabbable");
+    ASSERT_NE(crate.GetComponent<SuperLaunchPickup>(), nullptr);
+    GrabAt(crate);
+    EXPECT_FALSE(UIViewSuperRv::IsOpen()) << "only once it is home";
+    ASSERT_TRUE(RunUntilState(PlayerState::Aiming));
+    EXPECT_TRUE(UIViewSuperRv::IsOpen());
+    EXPECT_TRUE(crate.GetComponent<SuperLaunchPickup>()->Used());
+}
+
+TEST_F(ShippedGrabTest, ABombLightsItsFuseWhenTakenAndIsArmedWhenThrown) {
+    PlayFrom(0, 0, 1);
+    SceneNode& bombNode = PropNamed("Bomb");
+    Bomb& bomb = *bombNode.GetComponent<Bomb>();
+    ASSERT_TRUE(bomb.Fuse);
+    EXPECT_FALSE(bomb.Fuse->ActiveSelf());
+    GrabAt(bombNode);
+    ASSERT_EQ(Claw().HookedObject.Get(), bombNode.GetComponent<Rigidbody>());
+    EXPECT_TRUE(bomb.Fuse->ActiveSelf());
+    EXPECT_FALSE(bomb.Activated) << "held, not yet armed";
+    ThrowAside();
+    EXPECT_TRUE(bomb.Activated);
+}
+
+} // namespace
+} // namespace clawline::test
