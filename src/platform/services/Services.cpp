@@ -9,6 +9,7 @@
 #include "platform/services/NullSocialSdk.h"
 #include "platform/services/NullStoreReview.h"
 #include "platform/services/NullSystemShell.h"
+#include "platform/services/NullTavrinAnalytics.h"
 #include "platform/services/NullTavrinGDPR.h"
 
 #include <functional>
@@ -38,6 +39,7 @@ const std::unordered_map<std::type_index, MakeNull>& NullBackEnds() {
         Row<SocialSdk, NullSocialSdk>(),
         Row<StoreReview, NullStoreReview>(),
         Row<SystemShell, NullSystemShell>(),
+        Row<TavrinAnalytics, NullTavrinAnalytics>(),
         Row<TavrinGDPR, NullTavrinGDPR>(),
     };
     return rows;

@@ -10,6 +10,7 @@
 #include "platform/services/SocialSdk.h"
 #include "platform/services/StoreReview.h"
 #include "platform/services/SystemShell.h"
+#include "platform/services/TavrinAnalytics.h"
 #include "platform/services/TavrinGDPR.h"
 
 #include <functional>
@@ -63,6 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         MissingService{"store review",
                        [] { Services::Get<StoreReview>().RequestReviewFlow(nullptr); }},
         MissingService{"system shell", [] { Services::Get<SystemShell>().OpenUrl("x"); }},
+        MissingService{"publisher analytics",
+                       [] { Services::Get<TavrinAnalytics>().ShopEntered("shop"); }},
         MissingService{"consent", [] { Services::Get<TavrinGDPR>().Show(); }}),
     [](const auto& info) {
         std::string name = info.param.Name;
