@@ -19,6 +19,8 @@
 #include "platform/render/FrameTimeStats.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Window.h"
+#include "platform/services/EventLog.h"
+#include "platform/services/Services.h"
 #include "platform/storage/Storage.h"
 #include "platform/ui/UIScreen.h"
 #include "player/skins/SkinContactSheet.h"
@@ -70,6 +72,7 @@ App::~App() = default;
 
 int App::Run() {
     Log::SetVerbose(_options.Verbose);
+    EventLog::SetEchoToStderr(_options.AnalyticsLog == "-");
     InstallDesktopServices();
     if (!_options.DataDir.empty()) Storage::SetOverride(_options.DataDir);
     if (!_options.AssetsDir.empty()) Assets::SetOverride(_options.AssetsDir);
@@ -78,8 +81,15 @@ int App::Run() {
     Random::SetSeed(_options.Seed.value_or(Random::DEFAULT_SEED));
     SetScreenSize(_options.Width, _options.Height);
 
-    Engine engine;
-    return _options.Headless ? RunHeadless(engine) : RunWindowed(engine);
+    int status = 0;
+    {
+        Engine engine;
+        status = _options.Headless ? RunHeadless(engine) : RunWindowed(engine);
+    }
+    // The back ends finish (analytics events still waiting are written) while the rest of the
+    // program stands, not during the static teardown after main.
+    Services::Reset();
+    return status;
 }
 
 void App::LoadFirstScene(Engine& engine) {

@@ -40,6 +40,9 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& out) {
         ->capture_default_str();
     cli.add_flag("--uncapped", out.Uncapped, "No vsync and no frame limiter");
     cli.add_flag("--verbose", out.Verbose, "Print debug lines");
+    cli.add_option("--analytics-log", out.AnalyticsLog,
+                   "- prints every analytics and attribution event to stderr as it is written")
+        ->check(CLI::IsMember({"-"}));
     cli.add_flag("--test-scene", out.TestScene,
                  "Show the renderer's test scene (lit shapes, a chain, a sample interface) "
                  "instead of the game");

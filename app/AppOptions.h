@@ -33,6 +33,8 @@ struct AppOptions {
     /// Multisampling of the window (0 or 1 turns it off).
     int Samples = 4;
     bool Verbose = false;
+    /// "-" echoes every analytics and attribution event to stderr as it is written; empty: not.
+    std::string AnalyticsLog;
     /// The renderer's test scene instead of the game (screenshot and replay tests use it).
     bool TestScene = false;
     /// Every claw skin side by side instead of the game (to check their outlines by eye).

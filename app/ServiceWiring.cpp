@@ -8,6 +8,7 @@
 #include "platform/services/DesktopSocialSdk.h"
 #include "platform/services/DesktopStoreReview.h"
 #include "platform/services/DesktopSystemShell.h"
+#include "platform/services/DesktopTavrinAnalytics.h"
 #include "platform/services/DesktopTavrinGDPR.h"
 #include "platform/services/Services.h"
 
@@ -22,6 +23,7 @@ void InstallDesktopServices() {
     Services::Install<SocialSdk>(std::make_unique<DesktopSocialSdk>());
     Services::Install<StoreReview>(std::make_unique<DesktopStoreReview>());
     Services::Install<SystemShell>(std::make_unique<DesktopSystemShell>());
+    Services::Install<TavrinAnalytics>(std::make_unique<DesktopTavrinAnalytics>());
     Services::Install<TavrinGDPR>(std::make_unique<DesktopTavrinGDPR>());
 }
 

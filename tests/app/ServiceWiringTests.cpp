@@ -8,6 +8,7 @@
 #include "platform/services/DesktopSocialSdk.h"
 #include "platform/services/DesktopStoreReview.h"
 #include "platform/services/DesktopSystemShell.h"
+#include "platform/services/DesktopTavrinAnalytics.h"
 #include "platform/services/DesktopTavrinGDPR.h"
 #include "platform/services/Services.h"
 
@@ -32,6 +33,7 @@ TEST(ServiceWiringTest, TheProgramInstallsTheDesktopBackEndOfEveryService) {
     EXPECT_TRUE((Wired<DesktopSocialSdk, SocialSdk>()));
     EXPECT_TRUE((Wired<DesktopStoreReview, StoreReview>()));
     EXPECT_TRUE((Wired<DesktopSystemShell, SystemShell>()));
+    EXPECT_TRUE((Wired<DesktopTavrinAnalytics, TavrinAnalytics>()));
     EXPECT_TRUE((Wired<DesktopTavrinGDPR, TavrinGDPR>()));
     EXPECT_EQ(Log::Console().CountStartingWith(LogType::Error, "[Services]"), 0);
     Services::InstallNullBackEnds();

@@ -1,7 +1,5 @@
 #include "platform/core/Log.h"
 #include "platform/services/DesktopAdNetwork.h"
-#include "platform/services/DesktopAnalyticsService.h"
-#include "platform/services/DesktopAttributionService.h"
 #include "platform/services/DesktopHaptics.h"
 #include "platform/services/DesktopStoreReview.h"
 #include "platform/services/DesktopTavrinGDPR.h"
@@ -158,30 +156,6 @@ TEST_F(DesktopServicesTest, StoreReviewRunsBothStepsOrFailsWithoutAStore) {
         EXPECT_EQ(requested, c.Request) << c.StoreMissing;
         EXPECT_EQ(launched, c.Launch) << c.StoreMissing;
     }
-}
-
-TEST_F(DesktopServicesTest, AnalyticsCheckAndAttributionAnswerAfterTheirDelay) {
-    DesktopAnalyticsService analytics;
-    analytics.DependencyStatus = 2;
-    std::optional<int> status;
-    analytics.CheckDependencies([&](int s) { status = s; });
-    Step();
-    EXPECT_FALSE(status);
-    StepSeconds(analytics.CheckDelay);
-    EXPECT_EQ(status, 2);
-
-    DesktopAttributionService attribution;
-    std::vector<AttributionRecord> reported;
-    AttributionConfig config;
-    config.AppToken = "token";
-    config.OnAttributionChanged = [&](const AttributionRecord& r) { reported.push_back(r); };
-    attribution.TrackEvent("before-start");
-    attribution.Start(std::move(config));
-    attribution.Start(AttributionConfig{});
-    EXPECT_EQ(Log::Console().CountStartingWith(LogType::Warning, "[Attribution] started again"), 1);
-    StepSeconds(attribution.AttributionDelay);
-    ASSERT_EQ(reported.size(), 1u);
-    EXPECT_EQ(reported[0].network, "Organic");
 }
 
 TEST(DesktopHapticsTest, KeepsTheNewestPresetsAndBuzzesTheLentMotorByWeight) {
