@@ -206,8 +206,13 @@ void ConnectGameHash(StateHash& hash) {
     });
     hash.AddJsonProvider("player", []() -> nlohmann::ordered_json {
         if (!PersistentData::IsLoaded()) return nullptr;
-        return nlohmann::ordered_json::parse(
+        nlohmann::ordered_json record = nlohmann::ordered_json::parse(
             PersistentData::ToJsonText(PersistentData::PlayerData()), nullptr, false);
+        // The calendar dates of the retention check come from the wall clock, not from play: a
+        // replay on another day must still reach the same hash.
+        record.erase("LastLogin");
+        record.erase("InstallTime");
+        return record;
     });
 }
 

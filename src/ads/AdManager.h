@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/scene/Event.h"
 #include "platform/scene/Singleton.h"
 
 #include <functional>
@@ -13,6 +14,10 @@ namespace clawline {
 // ad manager is made on first use on a node that survives scene loads.
 class AdManager final : public Singleton<AdManager, SingletonLifetime::SurvivesLoads> {
 public:
+    /// Raised once the ad mediation service is initialised and the consent status passed on;
+    /// the attribution service starts on it. Nothing raises it before the real manager lands.
+    static inline Event<> OnMaxInitialized;
+
     /// Each request replaces the callbacks of the one before, shown or not.
     void ShowInterstitial(const std::string& placement, std::function<void()> onInterstitialShow,
                           std::function<void()> onInterstitialClose);

@@ -3,10 +3,12 @@
 #include "game/LocalizationInitializer.h"
 #include "game/save/PersistentData.h"
 #include "platform/core/Log.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Services.h"
 #include "platform/services/SocialSdk.h"
 #include "platform/time/Time.h"
+#include "services/Analytics.h"
 
 namespace clawline {
 
@@ -34,6 +36,23 @@ void GameInit::OnCreate() {
                 Log::Error("Failed to initialize the social SDK");
         });
     }
+
+    Ref<GameInit> self(this);
+    _sceneLoadedHandler =
+        Engine::Current().Scenes().SceneLoaded.Add([self](const std::string&, int) {
+            if (GameInit* init = self.Get()) init->AfterFirstSceneLoad();
+        });
+}
+
+void GameInit::AfterFirstSceneLoad() {
+    Engine::Current().Scenes().SceneLoaded.Remove(_sceneLoadedHandler);
+    _sceneLoadedHandler = {};
+    Analytics::Init();
+}
+
+void GameInit::OnDestroy() {
+    if (_sceneLoadedHandler && Engine::HasCurrent())
+        Engine::Current().Scenes().SceneLoaded.Remove(_sceneLoadedHandler);
 }
 
 void GameInit::OnFirstFrame() {

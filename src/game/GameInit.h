@@ -1,23 +1,28 @@
 #pragma once
 
 #include "platform/scene/Component.h"
+#include "platform/scene/Event.h"
 #include "platform/scene/Ref.h"
 
 namespace clawline {
 
 /// Prepares the process once, in the loading scene: frame rate, player record, localized texts,
-/// social SDK, launch counter. Its node survives every later scene load; a second GameInit
-/// (the loading scene opened again) removes itself.
+/// social SDK, launch counter; once the first scene has loaded, it has the analytics facade
+/// make itself. Its node survives every later scene load; a second GameInit (the loading scene
+/// opened again) removes itself.
 class GameInit final : public Component {
 protected:
     void OnCreate() override;
     void OnFirstFrame() override;
+    void OnDestroy() override;
 
 private:
     void OnFirstLaunch();
+    void AfterFirstSceneLoad();
 
     static inline Ref<GameInit> Instance;
     bool _duplicate = false;
+    EventHandlerId _sceneLoadedHandler;
 };
 
 } // namespace clawline

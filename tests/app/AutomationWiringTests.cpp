@@ -1,5 +1,7 @@
 #include "AutomationWiring.h"
+#include "game/save/PersistentData.h"
 #include "platform/automation/AutomationServer.h"
+#include "platform/automation/StateHash.h"
 #include "platform/graphics/Camera.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/ui/Canvas.h"
@@ -97,6 +99,20 @@ TEST_F(AutomationWiringTest, NodesOutsideTheCanvasArePlacedByTheCamera) {
 
     GetScene().CreateNode("Behind").SetPosition({0, 0, -10});
     EXPECT_FALSE(Click("Behind")["ok"]) << "a node behind the camera cannot be clicked";
+}
+
+TEST_F(AutomationWiringTest, TheHashHoldsThePlayerRecordButNotItsWallClockDates) {
+    PersistentData::ResetForTesting();
+    StateHash hash(GetEngine());
+    ConnectGameHash(hash);
+    PlayerData& data = PersistentData::PlayerData();
+    const std::uint64_t before = hash.Compute();
+    data.LastLogin = "2031-01-09T07:05:03Z";
+    data.InstallTime = "2031-01-01T00:00:00Z";
+    EXPECT_EQ(hash.Compute(), before) << "a replay on another day must reach the same hash";
+    data.Currency += 5;
+    EXPECT_NE(hash.Compute(), before);
+    PersistentData::ResetForTesting();
 }
 
 } // namespace

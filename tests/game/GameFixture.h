@@ -22,10 +22,13 @@ class GameFixture : public EngineFixture {
 protected:
     GameFixture() {
         PersistentData::ResetForTesting();
-        Analytics::Reports().Clear();
+        Analytics::ResetForTesting();
         CrashReports::Clear();
     }
-    ~GameFixture() override { PersistentData::ResetForTesting(); }
+    ~GameFixture() override {
+        PersistentData::ResetForTesting();
+        Analytics::ResetForTesting();
+    }
 
     std::filesystem::path SavePath() const {
         return DataFolder() / std::string(PersistentData::FILE_NAME);
@@ -36,6 +39,7 @@ protected:
     void Relaunch() {
         RestartEngine();
         PersistentData::ResetForTesting();
+        Analytics::ResetForTesting();
     }
     PlayerData& Record() { return PersistentData::PlayerData(); }
 };

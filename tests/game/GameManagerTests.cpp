@@ -14,13 +14,14 @@
 #include "platform/services/NullAdNetwork.h"
 #include "platform/services/NullHaptics.h"
 #include "platform/services/NullStoreReview.h"
+#include "platform/services/NullTavrinAnalytics.h"
 #include "platform/services/Services.h"
 #include "player/CameraController.h"
 #include "player/PlayerController.h"
-#include "services/Analytics.h"
 #include "services/CrashReports.h"
 #include "services/InAppReview.h"
 
+#include <fmt/format.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -456,6 +457,17 @@ TEST_F(GameManagerTest, RestartingTakesThisLevelsKillsBack) {
     EXPECT_EQ(saved.CurrentLevel, 1);
 }
 
+/// A level report as the publisher's service records it.
+std::string LevelReport(const char* name, int level, int attempt) {
+    const char* levelKey = std::string_view(name) == "LevelStart" ? "levelNum" : "level";
+    return fmt::format(R"({}({}={}, attemptNum={}, missionType="Level", missionName="Level"))",
+                       name, levelKey, level, attempt);
+}
+
+const std::vector<std::string>& PublisherReports() {
+    return Services::Recorder<NullTavrinAnalytics>().Calls.Calls();
+}
+
 /// What the game reported while an event ran, and the reports it must have made.
 struct ReportCase {
     const char* Name;
@@ -475,7 +487,7 @@ TEST_P(LevelReportTest, CarriesTheCountersOfItsMoment) {
     const ReportCase& c = GetParam();
     GameManager& gm = Load(c.Shape, c.From, [](PlayerData& d) { SetCounters(d, 7, 1, 2); });
     c.Event(gm);
-    EXPECT_EQ(Analytics::Reports().Calls(), c.Reports);
+    EXPECT_EQ(PublisherReports(), c.Reports);
 }
 
 std::vector<ReportCase> ReportCases() {
@@ -483,21 +495,22 @@ std::vector<ReportCase> ReportCases() {
     // clang-format off
     return {
         {"Start",            {{4}}, {0, 0, 1}, start,
-         {"LogLevel(Start, 7, 2)"}},
+         {LevelReport("LevelStart", 7, 2)}},
         // Before the counters advance.
         {"Won",              {{4}}, {0, 0, 1}, Win,
-         {"LogLevel(Start, 7, 2)", "LogLevel(Complete, 7, 2)"}},
+         {LevelReport("LevelStart", 7, 2), LevelReport("LevelComplete", 7, 2)}},
         // After the attempt is counted.
         {"Lost",             {{4}}, {0, 0, 1}, Lose,
-         {"LogLevel(Start, 7, 2)", "LogLevel(Fail, 7, 3)"}},
+         {LevelReport("LevelStart", 7, 2), LevelReport("LevelFail", 7, 3)}},
         {"LostTwice",        {{4}}, {0, 0, 1}, [](GameManager& gm) { Lose(gm); gm.PlayerLose(); },
-         {"LogLevel(Start, 7, 2)", "LogLevel(Fail, 7, 3)"}},
+         {LevelReport("LevelStart", 7, 2), LevelReport("LevelFail", 7, 3)}},
         {"LostAfterTheStage", {{2}}, {0, 0, 1}, [](GameManager& gm) { Win(gm); gm.PlayerLose(); },
-         {"LogLevel(Start, 7, 2)", "LogLevel(Complete, 7, 2)"}},
+         {LevelReport("LevelStart", 7, 2), LevelReport("LevelComplete", 7, 2)}},
         {"Restarted",        {{4}}, {0, 0, 1}, [](GameManager& gm) { gm.StartLevel(false, true); gm.ResetLevel(); },
-         {"LogLevel(Start, 7, 2)", "LogLevel(Restart, 7, 2)"}},
+         {LevelReport("LevelStart", 7, 2), LevelReport("LevelRestart", 7, 2)}},
+        // A skip is reported to nobody.
         {"Skipped",          {{4}}, {0, 0, 1}, Skip,
-         {"LogLevel(Start, 7, 2)", "LogLevel(Skip, 7, 2)"}},
+         {LevelReport("LevelStart", 7, 2)}},
     };
     // clang-format on
 }
@@ -534,9 +547,8 @@ TEST_F(GameManagerTest, ALevelSkipIsPaidByTheVideoAndKeepsTheAttemptsForTheNextS
 
     GameManager& next = Reloaded(GetEngine(), Ref<GameManager>(&gm));
     next.StartLevel(false, true);
-    EXPECT_EQ(Analytics::Reports().Calls(),
-              (std::vector<std::string>{"LogLevel(Start, 7, 2)", "LogLevel(Skip, 7, 2)",
-                                        "LogLevel(Start, 8, 2)"}));
+    EXPECT_EQ(PublisherReports(), (std::vector<std::string>{LevelReport("LevelStart", 7, 2),
+                                                            LevelReport("LevelStart", 8, 2)}));
 }
 
 TEST_F(GameManagerTest, AnInterstitialTheNetworkShowsHoldsTheNextLevelUntilItCloses) {
@@ -685,7 +697,7 @@ TEST_F(GameSceneTest, TheShippedGameSceneIntroducesTheBossAndATouchStartsPlay) {
     EXPECT_EQ(Services::Recorder<NullHaptics>().Calls.Of("Play"),
               (std::vector<std::string>{"Play(MediumImpact)"}))
         << "the tap that starts the level";
-    EXPECT_EQ(Analytics::Reports().Calls(), (std::vector<std::string>{"LogLevel(Start, 1, 0)"}));
+    EXPECT_EQ(PublisherReports(), (std::vector<std::string>{LevelReport("LevelStart", 1, 0)}));
     EXPECT_EQ(CrashReports::UserMetadata("level"), "0-0-0");
     EXPECT_EQ(Log::Console().CountStartingWith(LogType::Error, ""), 0);
 }

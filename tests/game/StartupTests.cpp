@@ -4,9 +4,12 @@
 #include "game/SceneLoader.h"
 #include "game/scenes/LoadingSceneBuilder.h"
 #include "platform/core/Log.h"
+#include "platform/services/NullAnalyticsService.h"
 #include "platform/services/NullSocialSdk.h"
 #include "platform/services/Services.h"
+#include "platform/time/DateText.h"
 #include "platform/time/Tween.h"
+#include "services/Analytics.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +137,26 @@ TEST_F(StartupTest, StartUpObjectsSurviveAndASecondGameInitStandsDown) {
     for (SceneNode* root : GetScene().Roots())
         inits += root->Name() == "GameInit";
     EXPECT_EQ(inits, 1);
+}
+
+TEST_F(StartupTest, TheAnalyticsFacadeMakesItselfOnceTheFirstSceneIsInAndStays) {
+    // Made as the loading scene arrives: the record is loaded, the launch not yet counted.
+    Analytics* facade = Analytics::Instance.Get();
+    ASSERT_NE(facade, nullptr);
+    EXPECT_EQ(Record().LaunchCount, 0);
+    NullAnalyticsService& analytics = Services::Recorder<NullAnalyticsService>();
+    EXPECT_EQ(analytics.Calls.Count("CheckDependencies"), 1);
+    PlayerData saved = PersistentData::ReadFile(SavePath().string()).Value();
+    EXPECT_FALSE(saved.InstallTime.empty()) << "the retention check ran and saved";
+    EXPECT_EQ(saved.LastLogin, saved.InstallTime);
+    EXPECT_TRUE(DateText::Parse(saved.LastLogin, "", "")) << saved.LastLogin;
+
+    TimeOfActivation();
+    ASSERT_TRUE(InGameScene());
+    GetEngine().Scenes().LoadScene(1);
+    Step(2);
+    EXPECT_EQ(Analytics::Instance.Get(), facade) << "it survives the game scene's loads";
+    EXPECT_EQ(analytics.Calls.Count("CheckDependencies"), 1);
 }
 
 class SceneLoaderTest : public StartupTest {
