@@ -17,9 +17,12 @@ import unittest
 PROGRAM = ""
 HERE = os.path.dirname(os.path.abspath(__file__))
 SHIPPED_ASSETS = os.path.join(HERE, "..", "..", "assets")
+ANALYTICS_REPORT = os.path.join(HERE, "..", "..", "scripts", "analytics-report")
 # A run of the game played through its first level and into the second, kept to catch any
 # change to what the game does with the same input.
 PLAYED_RUN = os.path.join(HERE, "played_run.rec")
+ISO_UTC = r"^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}Z$"
+ECHO = "[analytics.jsonl] "
 HASH_LINE = re.compile(r"^state-hash ([0-9a-f]{16})$")
 XVFB = ["xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"]
 # Written out in full so the windowed runs step exactly as the headless ones do.
@@ -168,6 +171,37 @@ class HeadlessProgram(ProgramTest):
         self.assertEqual(playing["haptics"], ["MediumImpact"], "the tap that started the level")
         self.assertEqual(player["data"]["LaunchCount"], 1)
         self.assertEqual(player["data"]["TotalLevel"], 1)
+
+    def test_the_played_run_reaches_analytics_jsonl_the_echo_and_the_report(self):
+        # The kept run wins the first level and starts the second.
+        run = self.run_program("--headless", "--replay", PLAYED_RUN, "--analytics-log", "-",
+                               game=True)
+        self.assertEqual(run.returncode, 0, run.stderr[-3000:])
+        with open(self.path(os.path.join("data", "analytics.jsonl")), encoding="utf-8") as f:
+            events = [json.loads(line) for line in f]
+        levels = [(e["event"], e["params"]) for e in events if e["event"].startswith("Level")]
+        mission = {"missionType": "Level", "missionName": "Level"}
+        self.assertEqual(levels, [
+            ("LevelStart", {"levelNum": 1, "attemptNum": 0, **mission}),
+            ("LevelComplete", {"level": 1, "attemptNum": 0, **mission}),
+            ("LevelStart", {"levelNum": 2, "attemptNum": 0, **mission}),
+        ])
+        self.assertEqual([e["seq"] for e in events], list(range(1, len(events) + 1)))
+        self.assertEqual(len({e["session"] for e in events}), 1)
+        echoed = [json.loads(line[len(ECHO):]) for line in run.stderr.splitlines()
+                  if line.startswith(ECHO)]
+        self.assertEqual(echoed, events, "--analytics-log - echoes exactly what is written")
+        with open(self.path(os.path.join("data", "Player_v030.Data")), encoding="utf-8") as f:
+            record = json.load(f)
+        self.assertRegex(record["InstallTime"], ISO_UTC)
+        self.assertRegex(record["LastLogin"], ISO_UTC)
+
+        report = subprocess.run([sys.executable, ANALYTICS_REPORT, self.path("data")],
+                                capture_output=True, text=True, timeout=60)
+        self.assertEqual(report.returncode, 0, report.stderr)
+        rows = [line.split() for line in report.stdout.splitlines()]
+        self.assertIn(["1", "1", "1", "0", "0", "0.0%"], rows, report.stdout)
+        self.assertIn(["2", "1", "0", "0", "0", "0.0%"], rows, report.stdout)
 
     def test_a_recorded_game_replays_from_a_fresh_save_to_its_hash(self):
         recording = self.path("game.rec")
