@@ -19,8 +19,9 @@ enum class SingletonLifetime {
     SurvivesLoads,
 };
 
-/// A scene component with one instance reachable from anywhere. A scene singleton never marks
-/// itself to survive scene loads; a type that must survive says so with its lifetime.
+/// A scene component with one instance reachable from anywhere. The getter itself never marks a
+/// scene singleton to survive scene loads: a type made on first use that must survive says so with
+/// its lifetime, and one placed in a scene by its builder (the scene loader) marks its own node.
 template <typename T, SingletonLifetime Lifetime = SingletonLifetime::Scene>
 class Singleton : public Component {
 public:
@@ -28,13 +29,13 @@ public:
     /// loaded scene, else makes one on a node named after the type and logs it as missing; a
     /// surviving one is made on a node named after the type and marked to survive loads.
     static T& Instance() {
-        if (T* cached = _instance.Get()) return *cached;
+        if (T* cached = _Instance.Get()) return *cached;
         if constexpr (Lifetime == SingletonLifetime::Scene)
             if (T* found = Find()) return *found;
         SceneNode& node = Engine::Current().GetScene().CreateNode(clawline::TypeName<T>());
         if constexpr (Lifetime == SingletonLifetime::SurvivesLoads) node.MarkSurviveLoad();
         T& made = node.template AddComponent<T>();
-        _instance = &made;
+        _Instance = &made;
         if constexpr (Lifetime == SingletonLifetime::Scene)
             Log::Info("[Singleton] Missing Instance. Adding " + clawline::TypeName<T>());
         return made;
@@ -43,24 +44,24 @@ public:
     /// The instance without ever making one: the cached one, else the first T in the loaded
     /// scene (inactive ones too with includeInactive), which is cached; null when there is none.
     static T* Find(bool includeInactive = false) {
-        if (T* cached = _instance.Get()) return cached;
+        if (T* cached = _Instance.Get()) return cached;
         if (!Engine::HasCurrent()) return nullptr;
         T* found = Engine::Current().GetScene().template FindComponent<T>(includeInactive);
-        _instance = found;
+        _Instance = found;
         return found;
     }
 
     /// True when an instance is cached and alive, without finding or making one.
-    static bool HasInstance() { return static_cast<bool>(_instance); }
+    static bool HasInstance() { return static_cast<bool>(_Instance); }
 
 protected:
     Singleton() = default;
 
     /// Makes this component the instance, in place of any cached one.
-    void BecomeInstance() { _instance = static_cast<T*>(this); }
+    void BecomeInstance() { _Instance = static_cast<T*>(this); }
 
 private:
-    static inline Ref<T> _instance;
+    static inline Ref<T> _Instance;
 };
 
 } // namespace clawline
