@@ -19,7 +19,7 @@ public:
     /// What one kill adds to the stage's payout.
     static constexpr int KILL_COINS = 5;
     /// How far above the enemy's feet the label starts, in metres.
-    static constexpr float HEAD_HEIGHT = 2.2f;
+    static constexpr float HEAD_HEIGHT = 1.9f;
 
     /// The labels, inactive at rest.
     std::vector<Ref<Text>> Labels;

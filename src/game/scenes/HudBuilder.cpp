@@ -5,6 +5,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/services/Strings.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Outline.h"
@@ -178,9 +179,13 @@ void HudBuilder::BuildGameView(UIViewGame& view, SceneNode& area) {
     Scene& scene = view.GetScene();
     SceneNode& root = view.Node();
 
-    // First, so everything else of the view draws over it.
     RectTransform& hit = RectTransform::Create(root, "HitEffect");
     hit.Stretch();
+    // Its own place in the order, just under the view's, so the tracker and the hint stay
+    // clean over the red.
+    Canvas& below = hit.Node().AddComponent<Canvas>();
+    below.OverrideSorting = true;
+    below.SortOrder = root.GetComponent<Canvas>()->SortOrder - 1;
     view.HitEffect = ViewParts::Picture(hit, SpriteLibrary::VIGNETTE, HIT_RED);
     hit.Node().SetActive(false);
 

@@ -298,13 +298,13 @@ std::shared_ptr<UITexture> MakeSkip(std::string_view name) {
     return p.Finish(name);
 }
 
-/// The screen's edges, strongest at the border and gone a third of the way in; the corners are
+/// The screen's edges, strongest at the border and gone a quarter of the way in; the corners are
 /// rounded off like a phone's screen.
 std::shared_ptr<UITexture> MakeVignette(std::string_view name) {
     Painter p(SIZE, SIZE);
     Shape screen = RoundBox(MID, {64, 64}, 14);
     p.Shade(screen, [&screen](Vec2 q) {
-        float inward = Mathf::Clamp01((-screen(q) - 3.0f) / 40.0f);
+        float inward = Mathf::Clamp01((-screen(q) - 3.0f) / 34.0f);
         float edge = (1 - inward) * (1 - inward);
         return WHITE.WithAlpha(edge);
     });
