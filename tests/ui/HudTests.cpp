@@ -11,6 +11,7 @@
 #include "game/states/GameStateMgr.h"
 #include "platform/core/Log.h"
 #include "platform/graphics/Camera.h"
+#include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/NullAdNetwork.h"
 #include "platform/services/Services.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIScreen.h"
 #include "player/CameraController.h"
+#include "player/Crosshair.h"
 #include "ui/UIKillCoins.h"
 #include "ui/UILevelCell.h"
 #include "ui/UIViewGame.h"
@@ -308,6 +310,21 @@ TEST_F(HudTest, AKillShowsItsCoinsOverTheEnemyAndPaysNothing) {
     EXPECT_EQ(CurrencyManager::Currency(), 12) << "the end-of-level view pays";
     StepSeconds(1.0f);
     EXPECT_FALSE(shown[0]->Node().ActiveSelf());
+}
+
+TEST_F(HudTest, ThePullCrosshairStandsOutFromThePullRingsItSitsOn) {
+    Load(2, 1, 0);
+    Step();
+    SceneNode* ring = nullptr;
+    for (SceneNode* node : GetScene().FindWithTag("Pull", true))
+        if (SceneNode* look = node->Find("Look"); look && look->GetComponent<MeshRenderer>())
+            ring = look;
+    ASSERT_NE(ring, nullptr);
+    ColorRGBA rings = ring->GetComponent<MeshRenderer>()->SharedMaterial()->Color();
+    ColorRGBA pull =
+        Game().Crosshair->CrosshairStates[static_cast<std::size_t>(RaycastState::Pull)].Color;
+    float apart = Vec3{pull.r - rings.r, pull.g - rings.g, pull.b - rings.b}.Length();
+    EXPECT_GT(apart, 0.6f) << "the ring is lost on the pull point it marks";
 }
 
 /// A screen rectangle of a node under the views.
