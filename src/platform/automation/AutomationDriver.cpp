@@ -23,6 +23,11 @@ AutomationDriver::AutomationDriver(Engine& engine, AutomationOptions options, in
     _server.SetFrameRunner(
         [this] { return _frameRunner ? _frameRunner() : Frame(_options.FixedDelta); });
     _server.SetPointerSink([this](const PointerEvent& e) { return QueueAutomationPointer(e); });
+    _server.SetFocusSink([this](bool focused) -> std::optional<std::string> {
+        if (_replayer) return "focus changes come from the replay";
+        NotifyFocus(focused);
+        return std::nullopt;
+    });
     _server.Context().SetStateHash([this] { return _hash.Compute(); });
 }
 

@@ -158,13 +158,18 @@ AutomationServer::AutomationServer(Engine& engine) : _engine(engine) {
         _engine.GetInput().Queue(e);
         return std::nullopt;
     };
+    _focusSink = [this](bool focused) -> std::optional<std::string> {
+        _engine.NotifyFocus(focused);
+        return std::nullopt;
+    };
     _builtIn = {
         {"step", &AutomationServer::Step},     {"pointer", &AutomationServer::Pointer},
         {"screen", &AutomationServer::Screen}, {"node", &AutomationServer::NodeRequest},
         {"find", &AutomationServer::Find},     {"click", &AutomationServer::Click},
         {"state", &AutomationServer::State},   {"player", &AutomationServer::Player},
         {"log", &AutomationServer::LogTail},   {"screenshot", &AutomationServer::Screenshot},
-        {"hash", &AutomationServer::Hash},     {"quit", &AutomationServer::Quit}};
+        {"hash", &AutomationServer::Hash},     {"quit", &AutomationServer::Quit},
+        {"focus", &AutomationServer::Focus}};
 }
 
 void AutomationServer::SetFrameRunner(FrameRunner runner) {
@@ -175,6 +180,11 @@ void AutomationServer::SetFrameRunner(FrameRunner runner) {
 void AutomationServer::SetPointerSink(PointerSink sink) {
     CLAW_ASSERT(sink, "the automation server needs a pointer sink");
     _pointerSink = std::move(sink);
+}
+
+void AutomationServer::SetFocusSink(FocusSink sink) {
+    CLAW_ASSERT(sink, "the automation server needs a focus sink");
+    _focusSink = std::move(sink);
 }
 
 void AutomationServer::AddCommand(std::string name, CommandHandler handler) {
@@ -283,6 +293,14 @@ Json AutomationServer::Pointer(const Json& request) {
     PointerEvent event{*parsed, {CoordinateField(request, "x"), CoordinateField(request, "y")}};
     SendPointer(event);
     return Json::object();
+}
+
+Json AutomationServer::Focus(const Json& request) {
+    const Json& focused = Field(request, "focused");
+    if (!focused.is_boolean()) throw AutomationError("\"focused\" must be true or false");
+    if (std::optional<std::string> refused = _focusSink(focused.get<bool>()))
+        throw AutomationError(*refused);
+    return Json{{"focused", focused}};
 }
 
 Json AutomationServer::Screen(const Json&) {

@@ -168,6 +168,20 @@ TEST_F(AutomationServerTest, RefusedPointerInputIsAnError) {
                  Json{{"ok", false}, {"error", "busy"}});
 }
 
+TEST_F(AutomationServerTest, FocusChangesReachTheGameAtOnce) {
+    auto* shooter = GetScene().FindComponent<test::Shooter>();
+    ASSERT_NE(shooter, nullptr);
+    ExpectFields(Ask(R"({"cmd":"focus","focused":false})"), Json{{"ok", true}, {"focused", false}});
+    EXPECT_EQ(shooter->Focus(), 1) << "between frames, as the window's";
+    ExpectFields(Ask(R"({"cmd":"focus","focused":true})"), Json{{"ok", true}, {"focused", true}});
+    EXPECT_EQ(shooter->Focus(), 2);
+    for (const char* bad : {R"({"cmd":"focus"})", R"({"cmd":"focus","focused":1})"})
+        ExpectFields(Ask(bad), Json{{"ok", false}, {"error", "\"focused\" must be true or false"}});
+    Server().SetFocusSink([](bool) { return std::optional<std::string>("busy"); });
+    ExpectFields(Ask(R"({"cmd":"focus","focused":false})"), Json{{"ok", false}, {"error", "busy"}});
+    EXPECT_EQ(shooter->Focus(), 2);
+}
+
 struct FindCase {
     const char* Name;
     const char* Request;

@@ -164,6 +164,10 @@ TEST_F(ReplayTest, WhileReplayingOnlyTheRecordingGivesInput) {
         Json::parse(driver->Server().Handle(R"({"cmd":"pointer","action":"down","x":1,"y":1})"));
     EXPECT_EQ(reply["ok"], false);
     EXPECT_THAT(reply["error"].get<std::string>(), HasSubstr("replay"));
+    reply = Json::parse(driver->Server().Handle(R"({"cmd":"focus","focused":false})"));
+    EXPECT_EQ(reply["ok"], false);
+    EXPECT_THAT(reply["error"].get<std::string>(), HasSubstr("replay"));
+    EXPECT_EQ(GetScene().FindComponent<test::Shooter>()->Focus(), 0);
     reply = Json::parse(driver->Server().Handle(R"({"cmd":"step","frames":500})"));
     EXPECT_EQ(reply["frame"], SESSION_FRAMES);
     EXPECT_EQ(reply["ended"], true) << "stepping runs the replay, and stops at its end";
@@ -236,6 +240,29 @@ TEST_F(ReplayTest, ARunDrivenByTheProtocolRecordsAndReplaysHeadless) {
     EXPECT_EQ(driver->Finish(), 0);
     EXPECT_EQ(Output().str(), hashLine + "\n") << "the same state hash at exit";
     EXPECT_TRUE(driver->Replayer()->Verified());
+}
+
+TEST_F(ReplayTest, FocusChangesAskedForOverTheProtocolAreRecorded) {
+    AutomationOptions options;
+    options.RecordFile = RecordingFile();
+    auto driver = StartDriver(options);
+    AutomationServer& server = driver->Server();
+    server.Handle(R"({"cmd":"step","frames":3})");
+    server.Handle(R"({"cmd":"focus","focused":false})");
+    server.Handle(R"({"cmd":"step","frames":3})");
+    server.Handle(R"({"cmd":"focus","focused":true})");
+    server.Handle(R"({"cmd":"step","frames":3})");
+    EXPECT_EQ(GetScene().FindComponent<test::Shooter>()->Focus(), 2);
+    EXPECT_EQ(driver->Finish(), 0);
+    driver.reset();
+
+    NewProcess();
+    AutomationOptions replay;
+    replay.ReplayFile = RecordingFile();
+    driver = StartDriver(replay);
+    while (driver->Frame(1.0f / 60.0f))
+        ;
+    EXPECT_EQ(GetScene().FindComponent<test::Shooter>()->Focus(), 2);
 }
 
 TEST_F(ReplayTest, ServingEndsWhenTheRequestsStop) {
