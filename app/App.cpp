@@ -78,6 +78,7 @@ int App::Run() {
     if (!_options.AssetsDir.empty()) Assets::SetOverride(_options.AssetsDir);
     if (!_options.Language.empty()) LocalizationInitializer::LanguageOverride = _options.Language;
     if (_options.ValidateLevels) return ValidateLevels(std::cout) ? 0 : 1;
+    ConfigureDesktopRemoteVariables(_options.RemoteConfig, _options.RemoteConfigDelay);
     Random::SetSeed(_options.Seed.value_or(Random::DEFAULT_SEED));
     SetScreenSize(_options.Width, _options.Height);
 

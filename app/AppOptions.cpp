@@ -53,6 +53,14 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& out) {
     int skin = 0;
     CLI::Option* skinOption = cli.add_option("--skin", skin, "Wear this claw skin (0 to 13)")
                                   ->check(CLI::Range(0, SKIN_TYPE_COUNT - 1));
+    cli.add_option("--remote-config", out.RemoteConfig,
+                   "JSON file of string values by key that plays the remote configuration server "
+                   "(default: remote_config.json in the data folder)");
+    cli.add_option("--remote-config-delay", out.RemoteConfigDelay,
+                   "Seconds from start until the remote configuration answers (default 0.2; the "
+                   "game reads it when the ad network is up, so a longer delay plays a server "
+                   "that does not answer)")
+        ->check(CLI::Range(0.0f, 3600.0f));
     AddAutomationOptions(cli, out.Automation);
     try {
         cli.parse(argc, argv);

@@ -44,6 +44,12 @@ struct AppOptions {
     bool FaceSheet = false;
     /// Wear this skin (its number) in the game, whatever the save file says.
     std::optional<int> Skin;
+    /// The file that plays the remote configuration server; empty: remote_config.json in the
+    /// data folder.
+    std::string RemoteConfig;
+    /// Seconds of real time from start to the remote configuration's answer; negative: the
+    /// back end's own default.
+    float RemoteConfigDelay = -1.0f;
     /// --automation, --record, --replay and --state-hash; the program fills in the rest.
     AutomationOptions Automation;
 

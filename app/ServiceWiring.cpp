@@ -32,4 +32,11 @@ void ConnectHapticMotor(HapticMotor motor) {
         desktop->SetMotor(std::move(motor));
 }
 
+void ConfigureDesktopRemoteVariables(const std::string& file, float delaySeconds) {
+    auto* remote = dynamic_cast<DesktopRemoteVariables*>(&Services::Get<RemoteVariables>());
+    if (!remote) return;
+    remote->File = file;
+    if (delaySeconds >= 0) remote->AnswerDelay = delaySeconds;
+}
+
 } // namespace clawline
