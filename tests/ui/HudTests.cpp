@@ -197,6 +197,29 @@ TEST_F(HudTest, EveryClearTextIsWrittenInEveryLanguage) {
     EXPECT_EQ(found.size(), keys.size());
 }
 
+TEST_F(HudTest, EveryClearTextFitsTheScreenInEveryLanguage) {
+    UIScreen::SetSize(540, 960);
+    Load(2, 0, 0);
+    Step();
+    const std::vector<std::string> keys = Game().ClearText;
+    for (const std::string& language : Strings::Languages()) {
+        Strings::SetLanguage(language);
+        for (const std::string& key : keys) {
+            Game().ClearText = {key};
+            Game().ShowLevelClearText();
+            StepSeconds(0.5f); // popped and settled
+            std::vector<TextDrawRun> runs;
+            Game().LevelClearText->BuildDrawRuns(runs);
+            ASSERT_FALSE(runs.empty()) << key << " in " << language;
+            for (const TextDrawRun& run : runs)
+                for (Vec2 corner : run.Corners)
+                    EXPECT_TRUE(corner.x >= 0 && corner.x <= 540)
+                        << key << " in " << language << " runs off the screen";
+            StepSeconds(2.0f);
+        }
+    }
+}
+
 TEST_F(HudTest, TwoHitsInATenthOfASecondEachRunTheirFlashAndLeaveItHidden) {
     Load(2, 0, 0);
     Step();

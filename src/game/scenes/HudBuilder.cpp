@@ -144,6 +144,7 @@ void HudBuilder::BuildTopBar(UIViewTop& view, SceneNode& area) {
         TopCorner(area, "Level", {0.5f, 1}, {0, -MARGIN - 10}, {LEVEL_WIDTH, PILL_HEIGHT});
     Text& levelText = ViewParts::Label(level.Node(), "Text", Strings::Get("LEVEL"), 68);
     levelText.Wrap = false;
+    levelText.ShrinkToFit = true;
     view.CurrentLevelText = levelText;
 
     RectTransform& coins =
@@ -157,6 +158,7 @@ void HudBuilder::BuildTopBar(UIViewTop& view, SceneNode& area) {
     amount.SetOffsets({100, 0}, {-12, 0});
     Text& amountText = ViewParts::Label(amount.Node(), "Text", "0", 58);
     amountText.Wrap = false;
+    amountText.ShrinkToFit = true;
     view.CurrencyAmountText = amountText;
 
     RectTransform& skip =
@@ -192,10 +194,11 @@ void HudBuilder::BuildGameView(UIViewGame& view, SceneNode& area) {
     view.Crosshair = ClawBuilder::BuildCrosshair(root);
 
     RectTransform& clear = RectTransform::Create(area, "LevelClear");
-    clear.Set({0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 330}, {0, 220});
+    clear.Set({0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 330}, {-2 * MARGIN, 220});
     Text& clearText = ViewParts::Label(clear.Node(), "Text", "", 150);
     clearText.Color = ViewParts::GOLD;
     clearText.Wrap = false;
+    clearText.ShrinkToFit = true;
     clearText.Node().SetActive(false);
     view.LevelClearText = clearText;
     view.ClearText.assign(std::begin(CLEAR_TEXTS), std::end(CLEAR_TEXTS));

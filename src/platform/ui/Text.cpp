@@ -13,9 +13,13 @@ std::vector<TextRun> Text::Runs() const {
 }
 
 TextLayout Text::Layout() const {
+    return LayoutAt(DrawnFontSize());
+}
+
+TextLayout Text::LayoutAt(float fontSize) const {
     RectF rect = Rect().Rect();
     TextLayoutSettings settings;
-    settings.FontSize = FontSize;
+    settings.FontSize = fontSize;
     settings.Alignment = Alignment;
     settings.Wrap = Wrap;
     settings.Bold = Bold;
@@ -34,6 +38,14 @@ Vec2 Text::PreferredSize() const {
     return TextLayout::Build(Runs(), settings, FontMetrics::Current()).ContentSize;
 }
 
+float Text::DrawnFontSize() const {
+    if (!ShrinkToFit || Wrap) return FontSize;
+    const float width = Rect().Rect().width;
+    const float natural = PreferredSize().x;
+    if (natural <= width || natural <= 0 || width <= 0) return FontSize;
+    return FontSize * width / natural;
+}
+
 Sprite Text::InlineSprite(int index) const {
     if (!InlineSprites.empty()) {
         if (index >= 0 && static_cast<std::size_t>(index) < InlineSprites.size())
@@ -46,7 +58,8 @@ Sprite Text::InlineSprite(int index) const {
 void Text::BuildDrawRuns(std::vector<TextDrawRun>& out) const {
     const RectTransform& rectTransform = Rect();
     RectF rect = rectTransform.Rect();
-    TextLayout layout = Layout();
+    const float fontSize = DrawnFontSize();
+    TextLayout layout = LayoutAt(fontSize);
     if (layout.Runs.empty()) return;
 
     const float pixelScale = rectTransform.PixelScale();
@@ -74,14 +87,14 @@ void Text::BuildDrawRuns(std::vector<TextDrawRun>& out) const {
                                             run.Color->b * Tint().b, base.a * run.Color->a}
                                 : base;
         }
-        d.FontPixels = FontSize * pixelScale;
+        d.FontPixels = fontSize * pixelScale;
         d.Bold = Bold;
         RectF box = run.Box;
         if (run.IsSprite) {
             // A square picture sitting on the baseline, a font size high.
-            box.y += run.Baseline - FontSize * 0.2f;
-            box.height = FontSize * TextLayout::SPRITE_ADVANCE;
-            d.BaselinePixels = FontSize * 0.2f * pixelScale;
+            box.y += run.Baseline - fontSize * 0.2f;
+            box.height = fontSize * TextLayout::SPRITE_ADVANCE;
+            d.BaselinePixels = fontSize * 0.2f * pixelScale;
         } else {
             d.BaselinePixels = run.Baseline * pixelScale;
         }

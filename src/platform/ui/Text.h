@@ -47,6 +47,9 @@ public:
     ColorRGBA OutlineColor = ColorRGBA::Black();
     /// Pictures for "<sprite=N>"; empty uses the library's table (0 is the coin).
     std::vector<Sprite> InlineSprites;
+    /// Labels that do not wrap: a text wider than the rectangle is drawn smaller, just small
+    /// enough to fit, so a long translation stays whole instead of running off the screen.
+    bool ShrinkToFit = false;
 
     GraphicKind Kind() const override { return GraphicKind::Text; }
 
@@ -59,6 +62,8 @@ public:
     TextLayout Layout() const;
     /// The size the text needs unwrapped: its longest line and all its lines.
     Vec2 PreferredSize() const;
+    /// The size the text is drawn at: FontSize, or less when ShrinkToFit makes it fit.
+    float DrawnFontSize() const;
     /// The inline picture for an index; empty when there is none.
     Sprite InlineSprite(int index) const;
 
@@ -68,6 +73,8 @@ public:
     void BuildDrawRuns(std::vector<TextDrawRun>& out) const;
 
 private:
+    TextLayout LayoutAt(float fontSize) const;
+
     std::string _text;
 };
 

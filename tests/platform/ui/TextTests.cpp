@@ -135,5 +135,30 @@ TEST_F(TextDrawTest, DrawRunsAreInScreenPixelsWithThePicturesAndTheAlpha) {
     EXPECT_EQ(runs[1].Icon.Name, SpriteLibrary::LOCK) << "a label may bring its own pictures";
 }
 
+TEST_F(TextDrawTest, AShrinkingLabelDrawsALongTextSmallEnoughToStayInItsRectangle) {
+    UIScreen::SetSize(1080, 1920);
+    Canvas& canvas = MakeCanvas("Canvas");
+    RectTransform& rect = RectTransform::Create(canvas.Node(), "Label");
+    rect.Set({0, 0}, {0, 0}, {0, 0}, {0, 0}, {220, 60});
+    Text& label = rect.Node().AddComponent<Text>();
+    label.FontSize = 40; // 22 units a character
+    label.Wrap = false;
+    label.ShrinkToFit = true;
+    label.SetText("FANTASTISCH!"); // 264 units at 40
+    EXPECT_NEAR(label.DrawnFontSize(), 40.0f * 220 / 264, 1e-3f);
+    std::vector<TextDrawRun> runs;
+    label.BuildDrawRuns(runs);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_NEAR(runs[0].FontPixels, 40.0f * 220 / 264, 1e-3f);
+    EXPECT_LE(runs[0].Corners[2].x - runs[0].Corners[0].x, 220.0f + 1e-3f);
+    EXPECT_GE(runs[0].Corners[0].x, -1e-3f);
+
+    label.SetText("NICE!");
+    EXPECT_FLOAT_EQ(label.DrawnFontSize(), 40.0f) << "a text that fits is never grown";
+    label.SetText("FANTASTISCH!");
+    label.ShrinkToFit = false;
+    EXPECT_FLOAT_EQ(label.DrawnFontSize(), 40.0f) << "only when asked";
+}
+
 } // namespace
 } // namespace clawline
