@@ -485,8 +485,7 @@ void PlayerController::ShowCrosshair(float distance) {
     clawline::Crosshair* crosshair = _crosshair.Get();
     if (!crosshair) {
         // The in-game view carries the crosshair; it may be built after the claw.
-        if (UIViewGame* view = UIViewGame::Instance())
-            crosshair = view->Node().GetComponentInChildren<clawline::Crosshair>(true);
+        if (UIViewGame* view = UIViewGame::Instance()) crosshair = view->Crosshair.Get();
         _crosshair = crosshair;
     }
     if (!crosshair) return;
