@@ -6,7 +6,8 @@ namespace clawline {
 
 void ServiceDispatcher::Post(float delaySeconds, std::function<void()> callback) {
     ServiceDispatcher& d = Instance();
-    d._items.push_back(Item{Time::RealTimeSinceStart() + delaySeconds, std::move(callback)});
+    d._items.push_back(
+        Item{Time::RealTimeSinceStart() + delaySeconds, Time::FrameCount(), std::move(callback)});
 }
 
 void ServiceDispatcher::Post(float delaySeconds, std::weak_ptr<const void> owner,
@@ -22,9 +23,10 @@ std::size_t ServiceDispatcher::Pending() {
 
 void ServiceDispatcher::OnFrame() {
     double now = Time::RealTimeSinceStart();
+    std::uint64_t frame = Time::FrameCount();
     // Take the due ones out first: a callback may post again.
     for (std::size_t i = 0; i < _items.size();) {
-        if (_items[i].Due <= now + 1e-9) {
+        if (_items[i].Due <= now + 1e-9 && _items[i].Posted < frame) {
             _due.push_back(std::move(_items[i]));
             _items.erase(_items.begin() + static_cast<std::ptrdiff_t>(i));
         } else {

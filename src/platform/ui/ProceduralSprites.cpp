@@ -1,6 +1,7 @@
 #include "platform/ui/ProceduralSprites.h"
 
 #include "platform/core/Vec2.h"
+#include "platform/ui/ShapePainter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,128 +12,15 @@ namespace clawline {
 
 namespace {
 
-// Shapes are signed distances in pixels (negative inside); coverage of a pixel is how far its
-// centre lies inside, clamped to one pixel, which gives a cheap, even anti-aliasing.
-using Shape = std::function<float(Vec2)>;
-
-float Coverage(float distance) {
-    return Mathf::Clamp01(0.5f - distance);
-}
-
-Shape Circle(Vec2 c, float r) {
-    return [=](Vec2 p) { return (p - c).Length() - r; };
-}
-
-Shape Ring(Vec2 c, float r, float halfWidth) {
-    return [=](Vec2 p) { return Mathf::Abs((p - c).Length() - r) - halfWidth; };
-}
-
-Shape RoundBox(Vec2 c, Vec2 half, float radius) {
-    return [=](Vec2 p) {
-        Vec2 q{Mathf::Abs(p.x - c.x) - half.x + radius, Mathf::Abs(p.y - c.y) - half.y + radius};
-        Vec2 outside{Mathf::Max(q.x, 0.0f), Mathf::Max(q.y, 0.0f)};
-        return outside.Length() + Mathf::Min(Mathf::Max(q.x, q.y), 0.0f) - radius;
-    };
-}
-
-Shape Capsule(Vec2 a, Vec2 b, float r) {
-    return [=](Vec2 p) {
-        Vec2 ab = b - a;
-        float t = Mathf::Clamp01(Vec2::Dot(p - a, ab) / Vec2::Dot(ab, ab));
-        return (p - (a + ab * t)).Length() - r;
-    };
-}
-
-/// A convex polygon, corners counter-clockwise, grown by `round` pixels for soft corners.
-Shape Polygon(std::vector<Vec2> corners, float round = 0.0f) {
-    return [corners = std::move(corners), round](Vec2 p) {
-        float d = -1e30f;
-        for (std::size_t i = 0; i < corners.size(); ++i) {
-            Vec2 a = corners[i];
-            Vec2 b = corners[(i + 1) % corners.size()];
-            Vec2 edge = (b - a).Normalized();
-            Vec2 outward{edge.y, -edge.x};
-            d = Mathf::Max(d, Vec2::Dot(p - a, outward));
-        }
-        return d - round;
-    };
-}
-
-Shape Union(std::initializer_list<Shape> shapes) {
-    std::vector<Shape> all(shapes);
-    return [all](Vec2 p) {
-        float d = 1e30f;
-        for (const Shape& s : all)
-            d = Mathf::Min(d, s(p));
-        return d;
-    };
-}
-
-Shape Intersect(Shape a, Shape b) {
-    return [a, b](Vec2 p) { return Mathf::Max(a(p), b(p)); };
-}
-
-class Painter {
-public:
-    Painter(int width, int height)
-        : _w(width), _h(height), _px(static_cast<std::size_t>(width * height), ColorRGBA::Clear()) {
-    }
-
-    /// Paints colour over what is there, where the shape covers.
-    void Fill(const Shape& shape, ColorRGBA color) {
-        Each([&](Vec2 p, ColorRGBA& dst) {
-            float cov = Coverage(shape(p));
-            if (cov > 0) Over(dst, color.WithAlpha(color.a * cov));
-        });
-    }
-    /// As Fill, with a colour that varies across the shape.
-    void Shade(const Shape& shape, const std::function<ColorRGBA(Vec2)>& color) {
-        Each([&](Vec2 p, ColorRGBA& dst) {
-            float cov = Coverage(shape(p));
-            if (cov <= 0) return;
-            ColorRGBA c = color(p);
-            Over(dst, c.WithAlpha(c.a * cov));
-        });
-    }
-    /// Punches the shape out of what is there.
-    void Cut(const Shape& shape) {
-        Each([&](Vec2 p, ColorRGBA& dst) { dst.a *= 1.0f - Coverage(shape(p)); });
-    }
-
-    std::shared_ptr<UITexture> Finish(std::string_view name) const {
-        auto texture = std::make_shared<UITexture>(std::string(name), _w, _h);
-        for (int y = 0; y < _h; ++y)
-            for (int x = 0; x < _w; ++x) {
-                ColorRGBA c = _px[static_cast<std::size_t>(y * _w + x)];
-                // Fully transparent pixels keep their colour white so that filtering at the
-                // edges does not darken a tinted picture.
-                if (c.a <= 0) c = ColorRGBA::White().WithAlpha(0);
-                texture->SetPixel(x, y, c);
-            }
-        return texture;
-    }
-
-private:
-    template <typename Fn> void Each(Fn fn) {
-        for (int y = 0; y < _h; ++y)
-            for (int x = 0; x < _w; ++x)
-                fn(Vec2{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f},
-                   _px[static_cast<std::size_t>(y * _w + x)]);
-    }
-    static void Over(ColorRGBA& dst, ColorRGBA src) {
-        float a = src.a + dst.a * (1.0f - src.a);
-        if (a <= 0) {
-            dst = ColorRGBA::Clear();
-            return;
-        }
-        auto mix = [&](float s, float d) { return (s * src.a + d * dst.a * (1.0f - src.a)) / a; };
-        dst = {mix(src.r, dst.r), mix(src.g, dst.g), mix(src.b, dst.b), a};
-    }
-
-    int _w;
-    int _h;
-    std::vector<ColorRGBA> _px;
-};
+using Painter = ShapePainter;
+using Shape = ShapePainter::Shape;
+constexpr auto Circle = &ShapePainter::Circle;
+constexpr auto Ring = &ShapePainter::Ring;
+constexpr auto RoundBox = &ShapePainter::RoundBox;
+constexpr auto Capsule = &ShapePainter::Capsule;
+constexpr auto Polygon = &ShapePainter::Polygon;
+constexpr auto Union = &ShapePainter::Union;
+constexpr auto Intersect = &ShapePainter::Intersect;
 
 constexpr int SIZE = 128;
 constexpr Vec2 MID{64, 64};
