@@ -14,4 +14,16 @@ std::string_view ToString(FullscreenAd format) {
     return "Unknown";
 }
 
+std::string_view ToString(ConsentDialogState state) {
+    switch (state) {
+    case ConsentDialogState::Unknown:
+        return "Unknown";
+    case ConsentDialogState::Applies:
+        return "Applies";
+    case ConsentDialogState::DoesNotApply:
+        return "DoesNotApply";
+    }
+    return "Unknown";
+}
+
 } // namespace clawline

@@ -17,6 +17,7 @@ enum class BannerPosition { BottomCenter };
 
 /// The consent dialog state the mediation service found while it initialised.
 enum class ConsentDialogState { Unknown = 0, Applies = 1, DoesNotApply = 2 };
+std::string_view ToString(ConsentDialogState state);
 
 /// What the mediation service hands over once it has initialised.
 struct AdNetworkConfiguration {
@@ -66,6 +67,9 @@ public:
     virtual void SetSdkKey(std::string_view key) = 0;
     /// A key and value the service sends with every request.
     virtual void SetExtraParameter(std::string_view key, std::string_view value) = 0;
+    /// Whether the player agreed to personalised ads; until told so, the service serves only
+    /// ads that are not personalised.
+    virtual void SetHasUserConsent(bool consent) = 0;
     /// Asynchronous; Initialized follows on a later frame, and may follow again later.
     virtual void Initialize() = 0;
 

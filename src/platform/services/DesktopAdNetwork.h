@@ -1,32 +1,46 @@
 #pragma once
 
+#include "platform/core/RandomStream.h"
+#include "platform/scene/Ref.h"
 #include "platform/services/AdNetwork.h"
+#include "platform/services/SimulatedAdSettings.h"
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 
 namespace clawline {
 
-/// Stands in for the ad mediation service on the desktop: initialises and loads after a short
-/// delay (or fails to fill, when told to), and plays a full-screen ad as a timed, invisible
-/// stand-in that pays its reward and revenue and then closes. Every answer comes on a later
-/// frame, as a phone SDK's does.
+class DesktopAdScreen;
+class DesktopBannerView;
+struct HouseAd;
+
+/// The ad mediation service on the desktop: a simulated network that behaves like the real one.
+/// Loads answer after the latency, filled or not by the fill rate; a ready ad may still fail to
+/// display; a full-screen ad is a real screen (DesktopAdScreen) that stops the game, pays its
+/// revenue when it is displayed and, for a rewarded video watched to the end, its reward; the
+/// banner is a real strip (DesktopBannerView) that refreshes, each ad a new impression. Every
+/// chance is drawn from a stream seeded from the game's seed when the network initialises, and
+/// every clock is the engine's real time, so a run replays. Every answer comes on a later
+/// frame, through the service dispatcher, as a phone SDK's does.
+///
+/// Ad unit identifiers and the SDK key are the publisher's: they go to no log line.
 class DesktopAdNetwork final : public AdNetwork {
 public:
-    /// Seconds of real time; the defaults mimic a quick network.
-    float InitDelay = 0.3f;
-    float LoadDelay = 0.5f;
-    /// How long a full-screen ad stays up before it closes itself.
-    float AdSeconds = 3.0f;
-    /// Every load fails for want of an ad, to exercise the game's retries.
-    bool FailLoads = false;
-    /// What each impression pays, in US dollars.
-    double RevenuePerAd = 0.01;
+    /// The network name every ad reports.
+    static constexpr std::string_view NETWORK_NAME = "desktop";
+
+    explicit DesktopAdNetwork(SimulatedAdSettings settings = SimulatedAdSettings());
+
+    SimulatedAdSettings Settings;
+    /// Nobody is there to close an ad (headless): each closes itself once its time is up.
+    bool AdsCloseByThemselves = false;
 
     void SetSdkKey(std::string_view key) override;
     void SetExtraParameter(std::string_view key, std::string_view value) override;
+    void SetHasUserConsent(bool consent) override;
     void Initialize() override;
     void Load(FullscreenAd format, std::string_view adUnitId) override;
     bool IsReady(FullscreenAd format, std::string_view adUnitId) const override;
@@ -41,12 +55,39 @@ public:
     void HideCrossPromo() override;
     void ShowMediationDebugger() override;
 
+    bool IsInitialized() const { return _initialized; }
+    bool HasUserConsent() const { return _consent; }
+    /// Whether any unit of the format has an ad ready.
+    bool AnyReady(FullscreenAd format) const;
+    /// The full-screen ad on screen, if any.
+    std::optional<FullscreenAd> Showing() const;
+    /// The full-screen ad's screen; null before the first ad.
+    DesktopAdScreen* Screen() const;
+    DesktopBannerView* Banner() const;
+    bool BannerShowing() const;
+    /// As if the player watched the ad on screen to the end and closed it; false without one.
+    bool CompleteShowingAd();
+    /// As if the player closed the ad on screen now; false without one.
+    bool CloseShowingAd();
+
 private:
-    AdInfo Info(std::string_view format, std::string_view adUnitId,
-                std::string_view placement) const;
+    AdInfo Info(FullscreenAd format, std::string_view adUnitId, std::string_view placement) const;
+    bool Draw(float chance);
+    const HouseAd& DrawHouseAd();
+    DesktopAdScreen& MadeScreen();
+    DesktopBannerView& MadeBanner();
+    void LoadBannerAd();
 
     bool _initialized = false;
+    bool _consent = false;
+    RandomStream _stream;
     std::set<std::pair<FullscreenAd, std::string>, std::less<>> _ready;
+    Ref<DesktopAdScreen> _screen;
+    Ref<DesktopBannerView> _banner;
+    std::string _bannerUnit;
+    bool _bannerCreated = false;
+    /// Counts banner shows and hides, so the refresh of a banner hidden since stops.
+    int _bannerRun = 0;
     /// Answers on their way check it, so they never reach a destroyed network.
     std::shared_ptr<int> _lifetime = std::make_shared<int>();
 };

@@ -8,6 +8,9 @@ void NullAdNetwork::SetSdkKey(std::string_view key) {
 void NullAdNetwork::SetExtraParameter(std::string_view key, std::string_view value) {
     Calls.Record("SetExtraParameter", key, value);
 }
+void NullAdNetwork::SetHasUserConsent(bool consent) {
+    Calls.Record("SetHasUserConsent", consent);
+}
 void NullAdNetwork::Initialize() {
     Calls.Record("Initialize");
 }

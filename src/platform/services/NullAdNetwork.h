@@ -20,6 +20,7 @@ public:
 
     void SetSdkKey(std::string_view key) override;
     void SetExtraParameter(std::string_view key, std::string_view value) override;
+    void SetHasUserConsent(bool consent) override;
     void Initialize() override;
     void Load(FullscreenAd format, std::string_view adUnitId) override;
     bool IsReady(FullscreenAd format, std::string_view adUnitId) const override;
