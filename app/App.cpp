@@ -2,6 +2,8 @@
 
 #include "AutomationWiring.h"
 #include "ServiceWiring.h"
+#include "ads/AdManager.h"
+#include "ads/SDKSettings.h"
 #include "enemies/EnemyContactSheet.h"
 #include "game/Assets.h"
 #include "game/LocalizationInitializer.h"
@@ -79,6 +81,7 @@ int App::Run() {
     if (!_options.Language.empty()) LocalizationInitializer::LanguageOverride = _options.Language;
     if (_options.ValidateLevels) return ValidateLevels(std::cout) ? 0 : 1;
     ConfigureDesktopRemoteVariables(_options.RemoteConfig, _options.RemoteConfigDelay);
+    ConfigureDesktopAds(_options.Ads, _options.Headless);
     Random::SetSeed(_options.Seed.value_or(Random::DEFAULT_SEED));
     SetScreenSize(_options.Width, _options.Height);
 
@@ -126,6 +129,13 @@ void App::LoadFirstScene(Engine& engine) {
     }
     // The game: the loading scene is build index 0 and loads the game scene after it.
     _physics = std::make_unique<PhysicsWorld>(engine);
+    SDKSettings::Init();
+    auto afterFirstScene = std::make_shared<EventHandlerId>();
+    *afterFirstScene =
+        engine.Scenes().SceneLoaded.Add([&engine, afterFirstScene](const std::string&, int) {
+            engine.Scenes().SceneLoaded.Remove(*afterFirstScene);
+            AdManager::InitializeAfterLoad();
+        });
     engine.Scenes().Register(LoadingSceneBuilder::SCENE_NAME, LoadingSceneBuilder::Build);
     engine.Scenes().Register(GameSceneBuilder::SCENE_NAME,
                              [](Scene& scene) { GameSceneBuilder::Build(scene); });

@@ -1,6 +1,7 @@
 #include "AppOptions.h"
 
 #include "platform/automation/AutomationCommandLine.h"
+#include "platform/services/SimulatedAdSettings.h"
 #include "player/SkinType.h"
 
 #include <CLI/CLI.hpp>
@@ -61,6 +62,15 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& out) {
                    "game reads it when the ad network is up, so a longer delay plays a server "
                    "that does not answer)")
         ->check(CLI::Range(0.0f, 3600.0f));
+    cli.add_option("--ads", out.Ads,
+                   "The simulated ad network, over assets/settings/ads.json: key=value pairs "
+                   "such as fill=0.8,latency=1.5,fail=0.1,reward=1,revenue=0.012")
+        ->check(
+            [](const std::string& text) {
+                Result<SimulatedAdSettings> checked = SimulatedAdSettings().WithOverrides(text);
+                return checked ? std::string() : checked.ErrorText();
+            },
+            "KEY=VALUE,...");
     AddAutomationOptions(cli, out.Automation);
     try {
         cli.parse(argc, argv);

@@ -50,6 +50,9 @@ struct AppOptions {
     /// Seconds of real time from start to the remote configuration's answer; negative: the
     /// back end's own default.
     float RemoteConfigDelay = -1.0f;
+    /// How the simulated ad network behaves, over assets/settings/ads.json:
+    /// "fill=0.8,latency=1.5,fail=0.1,reward=1,revenue=0.012" (checked when parsed).
+    std::string Ads;
     /// --automation, --record, --replay and --state-hash; the program fills in the rest.
     AutomationOptions Automation;
 

@@ -1,5 +1,7 @@
 #include "AutomationWiring.h"
 
+#include "ads/AdManager.h"
+#include "ads/SDKSettings.h"
 #include "economy/CurrencyManager.h"
 #include "game/GameManager.h"
 #include "game/save/PersistentData.h"
@@ -12,8 +14,12 @@
 #include "platform/graphics/Camera.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneNode.h"
+#include "platform/services/DesktopAdNetwork.h"
+#include "platform/services/DesktopAdScreen.h"
+#include "platform/services/DesktopBannerView.h"
 #include "platform/services/DesktopHaptics.h"
 #include "platform/services/Services.h"
+#include "platform/services/TavrinGDPR.h"
 #include "platform/storage/FileReader.h"
 #include "platform/storage/JsonNesting.h"
 #include "platform/ui/Canvas.h"
@@ -109,6 +115,44 @@ PlayerController* FindClaw() {
     return Engine::Current().GetScene().FindComponent<PlayerController>(true);
 }
 
+/// The simulated network when it is the installed back end; null for any other.
+DesktopAdNetwork* DesktopAds() {
+    return dynamic_cast<DesktopAdNetwork*>(&Services::Get<AdNetwork>());
+}
+
+/// What the ads are doing: which are loaded, which shows and how far it is, the banner, the
+/// consent dialog and what became of the latest request. Unit identifiers stay out of it.
+nlohmann::ordered_json AdsState() {
+    AdManager* manager = AdManager::HasInstance() ? &AdManager::Instance() : nullptr;
+    if (!manager) return nullptr;
+    AdNetwork& network = Services::Get<AdNetwork>();
+    nlohmann::ordered_json ads;
+    ads["initialized"] = manager->MaxInitialized();
+    ads["interstitialLoaded"] =
+        network.IsReady(FullscreenAd::Interstitial, SDKSettings::InterstitialAdUnitId());
+    ads["rewardedLoaded"] =
+        network.IsReady(FullscreenAd::Rewarded, SDKSettings::RewardedAdUnitId());
+    ads["showing"] = nullptr;
+    DesktopAdNetwork* desktop = DesktopAds();
+    if (desktop) {
+        if (std::optional<FullscreenAd> showing = desktop->Showing()) {
+            const DesktopAdScreen& screen = *desktop->Screen();
+            ads["showing"] = ToString(*showing);
+            ads["advertised"] = screen.Current().Ad.Title;
+            ads["seconds"] = screen.Elapsed();
+            ads["closeButton"] = screen.CloseButtonShown();
+            ads["rewardGranted"] = screen.RewardEarned();
+        }
+        ads["personalised"] = desktop->HasUserConsent();
+    }
+    ads["banner"] = manager->BannerShowing();
+    ads["bannerOnScreen"] = desktop ? desktop->BannerShowing() : false;
+    ads["consentDialog"] = AdManager::isGDPRActive();
+    ads["lastPlacement"] = manager->LastPlacement();
+    ads["lastOutcome"] = manager->LastOutcome();
+    return ads;
+}
+
 } // namespace
 
 void ConnectGameState(AutomationContext& context) {
@@ -159,6 +203,7 @@ void ConnectGameState(AutomationContext& context) {
                 played.push_back(preset);
         return played;
     });
+    context.AddStateField("ads", [] { return AdsState(); });
     context.SetPlayerRecord([]() -> nlohmann::ordered_json {
         // The record as the file holds it; the live record before the first save.
         if (!PersistentData::IsLoaded()) return nullptr;
@@ -188,6 +233,22 @@ void ConnectGameCommands(AutomationServer& server) {
         claw->SwapSkin(static_cast<SkinType>(value));
         return nlohmann::ordered_json{{"skin", value}};
     });
+    // {"cmd":"adComplete"} / {"cmd":"adClose"}: the ad on screen is watched to the end and
+    // closed, or closed at once (a rewarded video closed early pays nothing). The game hears
+    // of it on the next frame, as from the network.
+    auto finishAd = [](bool watched) {
+        return [watched](const nlohmann::ordered_json&) {
+            DesktopAdNetwork* ads = DesktopAds();
+            if (!ads) throw AutomationError("the ad network is not the simulated one");
+            std::optional<FullscreenAd> showing = ads->Showing();
+            if (!showing) throw AutomationError("no ad is on screen");
+            bool paid = watched ? (ads->CompleteShowingAd(), ads->Screen()->RewardEarned())
+                                : (ads->CloseShowingAd(), false);
+            return nlohmann::ordered_json{{"closed", ToString(*showing)}, {"rewardGranted", paid}};
+        };
+    };
+    server.AddCommand("adComplete", finishAd(true));
+    server.AddCommand("adClose", finishAd(false));
 }
 
 void ConnectGameHash(StateHash& hash) {

@@ -19,8 +19,8 @@ std::optional<Vec3> UiScreenPosition(const SceneNode& node);
 void ConnectAutomationContext(AutomationContext& context, std::function<ScreenSize()> screenSize);
 
 /// The game's fields of the "state" reply (appState, levelState, playerState, raycastState,
-/// health, openViews with each open view's readable texts, currency, the newest haptics) and
-/// the "player" record.
+/// health, openViews with each open view's readable texts, currency, the newest haptics, ads)
+/// and the "player" record.
 void ConnectGameState(AutomationContext& context);
 
 class AutomationServer;
@@ -28,7 +28,8 @@ class StateHash;
 /// What the state hash adds for the game: body velocities and the live player record.
 void ConnectGameHash(StateHash& hash);
 
-/// The game's own requests: "skin" (wear skin N).
+/// The game's own requests: "skin" (wear skin N), "adComplete" and "adClose" (finish or skip
+/// the ad on screen).
 void ConnectGameCommands(AutomationServer& server);
 
 } // namespace clawline

@@ -1,5 +1,7 @@
 #include "ServiceWiring.h"
 
+#include "game/Assets.h"
+#include "platform/core/Log.h"
 #include "platform/services/DesktopAdNetwork.h"
 #include "platform/services/DesktopAnalyticsService.h"
 #include "platform/services/DesktopAttributionService.h"
@@ -11,6 +13,7 @@
 #include "platform/services/DesktopTavrinAnalytics.h"
 #include "platform/services/DesktopTavrinGDPR.h"
 #include "platform/services/Services.h"
+#include "platform/services/SimulatedAdSettings.h"
 
 namespace clawline {
 
@@ -37,6 +40,33 @@ void ConfigureDesktopRemoteVariables(const std::string& file, float delaySeconds
     if (!remote) return;
     remote->File = file;
     if (delaySeconds >= 0) remote->AnswerDelay = delaySeconds;
+}
+
+void ConfigureDesktopAds(const std::string& overrides, bool headless) {
+    const std::filesystem::path file = Assets::SettingsFolder() / "ads.json";
+    SimulatedAdSettings settings;
+    Result<SimulatedAdSettings> loaded = SimulatedAdSettings::Load(file);
+    if (loaded) {
+        if (!loaded.IsOk())
+            Log::Error("The simulated ad network's settings have problems; those keep their "
+                       "defaults:\n" +
+                       loaded.ErrorText());
+        settings = loaded.Value();
+    } else {
+        Log::Error("The simulated ad network's settings cannot be read; the defaults play:\n" +
+                   loaded.ErrorText());
+    }
+    if (Result<SimulatedAdSettings> overridden = settings.WithOverrides(overrides))
+        settings = overridden.Value();
+    else
+        Log::Error(overridden.ErrorText());
+
+    if (auto* ads = dynamic_cast<DesktopAdNetwork*>(&Services::Get<AdNetwork>())) {
+        ads->Settings = settings;
+        ads->AdsCloseByThemselves = headless;
+    }
+    if (auto* consent = dynamic_cast<DesktopTavrinGDPR*>(&Services::Get<TavrinGDPR>()))
+        consent->ClosesByItself = headless;
 }
 
 } // namespace clawline

@@ -19,4 +19,10 @@ void ConnectHapticMotor(HapticMotor motor);
 /// is installed.
 void ConfigureDesktopRemoteVariables(const std::string& file, float delaySeconds);
 
+/// Sets up the installed simulated ad network and consent service for this run: the settings of
+/// assets/settings/ads.json (a broken file is logged and the defaults play), then `overrides`
+/// (the `--ads` text, already checked). Headless nobody can close an ad or answer the consent
+/// dialog, so they finish by themselves on their clock.
+void ConfigureDesktopAds(const std::string& overrides, bool headless);
+
 } // namespace clawline

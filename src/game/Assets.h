@@ -15,6 +15,8 @@ public:
     static std::filesystem::path Folder();
     /// The level catalogue's folder: Folder() / "levels".
     static std::filesystem::path LevelsFolder() { return Folder() / "levels"; }
+    /// The settings records' folder (ads, service keys): Folder() / "settings".
+    static std::filesystem::path SettingsFolder() { return Folder() / "settings"; }
 };
 
 } // namespace clawline

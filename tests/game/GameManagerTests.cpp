@@ -1,4 +1,5 @@
 #include "GameFixture.h"
+#include "ads/AdManager.h"
 #include "enemies/EnemyController.h"
 #include "enemies/ObjectPooler.h"
 #include "game/GameManager.h"
@@ -518,6 +519,14 @@ std::vector<ReportCase> ReportCases() {
 INSTANTIATE_TEST_SUITE_P(Events, LevelReportTest, ::testing::ValuesIn(ReportCases()),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+/// The ad manager up and answered by the network, as after start-up.
+NullAdNetwork& AdsUp() {
+    AdManager::Instance();
+    NullAdNetwork& ads = Services::Recorder<NullAdNetwork>();
+    ads.Initialized.Invoke(AdNetworkConfiguration{});
+    return ads;
+}
+
 /// Runs frames until the scene has reloaded and a new manager runs it.
 GameManager& Reloaded(Engine& engine, Ref<GameManager> old) {
     engine.RunUntil([&] { return !old; }, 120);
@@ -526,7 +535,7 @@ GameManager& Reloaded(Engine& engine, Ref<GameManager> old) {
 
 TEST_F(GameManagerTest, ALevelSkipIsPaidByTheVideoAndKeepsTheAttemptsForTheNextStart) {
     GameManager& gm = Load({{4}}, {0, 0, 1}, [](PlayerData& d) { SetCounters(d, 7, 1, 2); });
-    NullAdNetwork& ads = Services::Recorder<NullAdNetwork>();
+    NullAdNetwork& ads = AdsUp();
     gm.StartLevel(false, true);
     gm.OnRVSkip();
     Step(3);
@@ -552,8 +561,9 @@ TEST_F(GameManagerTest, ALevelSkipIsPaidByTheVideoAndKeepsTheAttemptsForTheNextS
 }
 
 TEST_F(GameManagerTest, AnInterstitialTheNetworkShowsHoldsTheNextLevelUntilItCloses) {
-    GameManager& gm = Load({{5}}, {0, 0, 0});
-    NullAdNetwork& ads = Services::Recorder<NullAdNetwork>();
+    // Past the start level of interstitials.
+    GameManager& gm = Load({{5}}, {0, 0, 0}, [](PlayerData& d) { d.TotalLevel = 3; });
+    NullAdNetwork& ads = AdsUp();
     ads.SetReady(FullscreenAd::Interstitial, true);
     gm.StartLevel(false, true);
     gm.EndLevel();
@@ -575,8 +585,9 @@ TEST_F(GameManagerTest, AnInterstitialTheNetworkShowsHoldsTheNextLevelUntilItClo
 }
 
 TEST_F(GameManagerTest, AnInterstitialThatFailsToDisplayLetsTheNextLevelStart) {
-    GameManager& gm = Load({{5}}, {0, 0, 0});
-    NullAdNetwork& ads = Services::Recorder<NullAdNetwork>();
+    // Past the start level of interstitials.
+    GameManager& gm = Load({{5}}, {0, 0, 0}, [](PlayerData& d) { d.TotalLevel = 3; });
+    NullAdNetwork& ads = AdsUp();
     ads.SetReady(FullscreenAd::Interstitial, true);
     gm.StartLevel(false, true);
     gm.EndLevel();
