@@ -14,6 +14,8 @@ import sys
 import tempfile
 import unittest
 
+import record_played_run as played
+
 PROGRAM = ""
 HERE = os.path.dirname(os.path.abspath(__file__))
 SHIPPED_ASSETS = os.path.join(HERE, "..", "..", "assets")
@@ -397,6 +399,129 @@ class WindowedProgram(ProgramTest):
         self.assertEqual(self.hash_of(plain), self.hash_of(run))
         with open(shot, "rb") as a, open(reference, "rb") as b:
             self.assertTrue(a.read() == b.read(), "the automation screenshot is not frame 30")
+
+
+class AdGame(played.Game):
+    """The game under automation, on its second launch, with a save past the interstitials'
+    start level and the player's log kept for reading."""
+
+    def __init__(self, test, *args, window=False, total_level=5):
+        data = test.path("data")
+        os.makedirs(data, exist_ok=True)
+        with open(os.path.join(data, "Player_v030.Data"), "w") as f:
+            json.dump({"LaunchCount": 1, "TotalLevel": total_level}, f)
+        command = [PROGRAM, "--automation", "--data-dir", data, "--verbose", *args]
+        env = dict(os.environ)
+        if window:
+            command = XVFB + command
+            env["ASAN_OPTIONS"] = "detect_leaks=0"
+        else:
+            command.insert(1, "--headless")
+        self.log_path = test.path("stderr.txt")
+        self.log_file = open(self.log_path, "w")
+        test.addCleanup(self.log_file.close)
+        self.proc = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=self.log_file, text=True, bufsize=1, env=env)
+        self.pointer = played.PRESS
+
+    def ads(self):
+        return self.state()["ads"]
+
+    def wait_for_ads(self, what, test, limit):
+        return self.wait_for(what, lambda s: s.get("ads") is not None and test(s["ads"]), limit)
+
+    def to_the_exit(self):
+        """Starts the first level and pulls through it onto its exit."""
+        level = "Stage First Steps/Level 0"
+        self.wait_for("the menu", lambda s: s.get("appState") == "MenuState", 1200)
+        self.step(30)
+        self.press()
+        self.release()
+        self.wait_for("play to start", lambda s: s.get("levelState") == "Started", 120)
+        self.shoot(f"{level}/PullPoint", "Pull", lambda s: s["playerState"] == "Aiming")
+        self.shoot(f"{level}/Exit/Pull", "Pull", lambda s: s["playerState"] == "Exit")
+
+    def finish(self):
+        self.ask("quit")
+        self.proc.stdout.read()
+        self.proc.wait()
+        self.log_file.flush()
+        with open(self.log_path) as f:
+            return f.read()
+
+
+class AdsProgram(ProgramTest):
+    def test_a_won_level_shows_an_interstitial_and_the_skip_button_a_paying_video(self):
+        game = AdGame(self, "--ads", "consent=DoesNotApply,latency=0.5")
+        game.to_the_exit()
+        shown = game.wait_for_ads("the interstitial", lambda a: a["showing"] == "Interstitial",
+                                  120)
+        self.assertEqual(shown["timeScale"], 0.0, "the game stops under the ad")
+        self.assertEqual(shown["ads"]["lastPlacement"], "NextLevel")
+        game.step(60)
+        self.assertEqual(game.state()["time"], shown["time"], "game time stood still")
+        self.assertEqual(game.ask("adClose"), {"ok": True, "closed": "Interstitial",
+                                               "rewardGranted": False})
+        game.step(2)
+        after = game.state()
+        self.assertEqual((after["ads"]["showing"], after["ads"]["lastOutcome"]),
+                         (None, "closed"))
+        self.assertEqual(after["timeScale"], 1.0)
+
+        # The top bar's skip button: a video closed early pays nothing, one watched pays.
+        skip = game.ask("find", name="SkipButton")["nodes"][0]["path"]
+        game.wait_for_ads("a video", lambda a: a["rewardedLoaded"], 120)
+        game.ask("click", path=skip)
+        game.wait_for_ads("the video", lambda a: a["showing"] == "Rewarded", 10)
+        game.step(120)
+        game.ask("adClose")
+        game.step(2)
+        self.assertEqual(game.ads()["lastOutcome"], "closed without the reward")
+        self.assertEqual(game.ask("player")["data"]["TotalLevel"], 6, "the win alone")
+        game.wait_for_ads("the next video", lambda a: a["rewardedLoaded"], 120)
+        game.ask("click", path=skip)
+        game.wait_for_ads("the video", lambda a: a["showing"] == "Rewarded", 10)
+        # Headless, it plays its 15 s and closes by itself.
+        game.wait_for_ads("the video's end", lambda a: a["lastOutcome"] ==
+                          "closed after the reward", 15 * 60 + 10)
+        record = game.ask("player")["data"]
+        self.assertEqual((record["TotalLevel"], record["RewardedWatched"]), (7, 1),
+                         "the level was skipped")
+        log = game.finish()
+        self.assertIn('[Ads] Interstitial ad shown at "NextLevel"', log)
+
+        # Even with --verbose, the publisher's identifiers never reach the log.
+        with open(os.path.join(SHIPPED_ASSETS, "settings", "SDKSettings.json")) as f:
+            settings = json.load(f)
+        secrets = [value for key, value in settings.items()
+                   if isinstance(value, str) and value]
+        secrets += list(settings["ExtraParameters"].values())
+        for secret in secrets:
+            self.assertNotIn(secret, log)
+
+    def test_the_command_line_and_the_settings_file_set_up_the_simulated_network(self):
+        game = AdGame(self, "--ads", "fill=0,latency=0.25,consent=DoesNotApply")
+        game.wait_for_ads("the first answers", lambda a: a["initialized"], 120)
+        game.step(240)
+        ads = game.ads()
+        self.assertFalse(ads["interstitialLoaded"] or ads["rewardedLoaded"], "nothing fills")
+        self.assertTrue(ads["personalised"], "the consent rules do not apply")
+        game.finish()
+
+        bad = self.run_program("--headless", "--ads", "fill=2", game=True)
+        self.assertNotEqual(bad.returncode, 0)
+        self.assertIn("--ads: /fill: must be a number from 0 to 1", bad.stderr)
+
+        assets = self.path("assets")
+        shutil.copytree(SHIPPED_ASSETS, assets)
+        with open(os.path.join(assets, "settings", "ads.json"), "w") as f:
+            f.write("{not json")
+        broken = self.run_program("--headless", "--frames", "120", "--assets", assets,
+                                  game=True)
+        self.assertEqual(broken.returncode, 0, broken.stderr[-2000:])
+        self.assertIn("settings cannot be read; the defaults play", broken.stderr)
+        self.assertIn("ads.json: /: the file is not valid JSON", broken.stderr)
+        self.assertIn("[Ads] initialised", broken.stderr)
 
 
 def main():

@@ -156,7 +156,7 @@ void DesktopAdNetwork::Show(FullscreenAd format, std::string_view adUnitId,
     showing.CloseAfter = Settings.CloseAfter;
     showing.Personalised = _consent;
 
-    Log::Info(fmt::format("[Ads] showing a {} ad at \"{}\"", ToString(format), placement));
+    Log::Info(fmt::format("[Ads] {} ad shown at \"{}\"", ToString(format), placement));
     DesktopAdScreen& screen = MadeScreen();
     screen.ClosesByItself = AdsCloseByThemselves;
     // The screen tells at once; the game hears of it on a later frame, as from a phone's SDK.

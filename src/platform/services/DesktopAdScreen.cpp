@@ -86,11 +86,11 @@ void DesktopAdScreen::Build() {
     title.Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -70}, {-60, 150});
     _title = AddText(title, "", 120);
     RectTransform& tagline = RectTransform::Create(poster.Node(), "Tagline");
-    tagline.Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -220}, {-80, 90});
-    _tagline = AddText(tagline, "", 56);
+    tagline.Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -215}, {-60, 120});
+    _tagline = AddText(tagline, "", 50);
 
     RectTransform& play = RectTransform::Create(poster.Node(), "PlayButton");
-    play.Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 90}, {620, 170});
+    play.Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 50}, {620, 160});
     // Edge, face and label as children in draw order: the edge shows below the face only.
     RectTransform& playEdge = RectTransform::Create(play.Node(), "Edge");
     playEdge.Set({0, 0}, {1, 0}, {0.5f, 0}, {0, -14}, {0, 70});
@@ -139,16 +139,15 @@ void DesktopAdScreen::Build() {
     _closeButton = close.Node();
 
     RectTransform& reward = RectTransform::Create(Node(), "RewardStatus");
-    reward.Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -40}, {560, 110});
+    reward.Set({0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -40}, {600, 110});
     _rewardPanel = AddImage(reward, SpriteLibrary::ROUNDED_PANEL, REWARD_PENDING);
     _rewardPanel->RaycastTarget = false;
     RectTransform& tick = RectTransform::Create(reward.Node(), "Tick");
-    tick.Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {24, 0}, {70, 70});
+    tick.Set({0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {26, 0}, {66, 66});
     AddImage(tick, SpriteLibrary::TICK, ColorRGBA::White()).RaycastTarget = false;
     _rewardTick = tick.Node();
     RectTransform& rewardLabel = RectTransform::Create(reward.Node(), "Label");
     rewardLabel.Stretch();
-    rewardLabel.SetOffsets({70, 0}, {-20, 0});
     _rewardText = AddText(rewardLabel, "", 50);
     _rewardStatus = reward.Node();
 
@@ -211,6 +210,8 @@ void DesktopAdScreen::Refresh() {
     // A video that ran to the end without paying says nothing more about a reward.
     _rewardStatus->SetActive(!_earned || granted);
     _rewardTick->SetActive(granted);
+    // Room for the tick on the left once it shows.
+    RectTransform::Of(_rewardText->Node()).SetOffsets({granted ? 100.0f : 20.0f, 0}, {-20, 0});
     _rewardPanel->Color = granted ? REWARD_GREEN : REWARD_PENDING;
     _rewardText->SetText(granted
                              ? std::string("Reward granted")

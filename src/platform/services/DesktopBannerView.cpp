@@ -11,6 +11,8 @@
 #include "platform/ui/SpriteLibrary.h"
 #include "platform/ui/Text.h"
 
+#include <algorithm>
+
 namespace clawline {
 
 namespace {
@@ -20,6 +22,8 @@ constexpr float STANDARD_HEIGHT = 50;
 /// An adaptive banner grows with the screen's width, within what banner slots allow.
 constexpr float ADAPTIVE_SHARE = 0.15f;
 constexpr float ADAPTIVE_MAX_HEIGHT = 90;
+/// Canvas units: the reference width, a phone held upright.
+constexpr float MAX_CONTENT_WIDTH = 1080;
 
 const ColorRGBA INK{0.12f, 0.13f, 0.18f, 1.0f};
 
@@ -134,6 +138,10 @@ void DesktopBannerView::Layout() {
         _strip->Set({0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, size.y});
     else
         _strip->Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 0}, size);
+    // On a wide screen the ad keeps a phone's width, centred in the strip.
+    if (SceneNode* content = _content.Get())
+        RectTransform::Of(*content).Set({0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0},
+                                        {std::min(size.x, MAX_CONTENT_WIDTH), 0});
 }
 
 void DesktopBannerView::SetAdaptive(bool adaptive) {

@@ -44,7 +44,7 @@ Text& AddText(RectTransform& rect, float size, bool bold) {
 Text& AddButton(SceneNode& parent, const char* name, Vec2 anchor, ColorRGBA face, ColorRGBA edge,
                 std::function<void()> onClick) {
     RectTransform& button = RectTransform::Create(parent, name);
-    button.Set(anchor, anchor, {0.5f, 0}, {0, 70}, {380, 150});
+    button.Set(anchor, anchor, {0.5f, 0}, {0, 70}, {410, 150});
     // Edge, face and label as children in draw order: the edge shows below the face only.
     RectTransform& bottom = RectTransform::Create(button.Node(), "Edge");
     bottom.Set({0, 0}, {1, 0}, {0.5f, 0}, {0, -12}, {0, 70});
@@ -54,7 +54,7 @@ Text& AddButton(SceneNode& parent, const char* name, Vec2 anchor, ColorRGBA face
     Image& faceImage = AddPanel(top, face);
     RectTransform& label = RectTransform::Create(button.Node(), "Label");
     label.Stretch(14);
-    Text& text = AddText(label, 54, true);
+    Text& text = AddText(label, 50, true);
     Button& clickable = button.Node().AddComponent<Button>();
     clickable.TargetGraphic = faceImage;
     clickable.OnClick.Add(std::move(onClick));
@@ -91,24 +91,25 @@ void DesktopConsentDialog::Build() {
     dimImage.Color = ColorRGBA::Black().WithAlpha(0.6f);
 
     RectTransform& panel = RectTransform::Create(dialog.Node(), "Panel");
-    panel.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {940, 1100});
+    panel.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {960, 1240});
     AddPanel(panel, PANEL);
 
     RectTransform& title = RectTransform::Create(panel.Node(), "Title");
-    title.Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -60}, {-80, 120});
-    _title = AddText(title, 80, true);
+    title.Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -56}, {-80, 110});
+    // Sized for the longest title of the strings file on one line.
+    _title = AddText(title, 66, true);
     RectTransform& text = RectTransform::Create(panel.Node(), "Text");
     text.Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    text.SetOffsets({70, 290}, {-70, -210});
-    Text& body = AddText(text, 46, false);
+    text.SetOffsets({70, 270}, {-70, -200});
+    Text& body = AddText(text, 44, false);
     body.LineSpacing = 1.15f;
     _text = body;
 
     Ref<DesktopConsentDialog> self(this);
-    _decline = AddButton(panel.Node(), "DeclineButton", {0.27f, 0}, GREY, GREY_EDGE, [self] {
+    _decline = AddButton(panel.Node(), "DeclineButton", {0.26f, 0}, GREY, GREY_EDGE, [self] {
         if (DesktopConsentDialog* d = self.Get()) d->Answer(false);
     });
-    _accept = AddButton(panel.Node(), "AcceptButton", {0.73f, 0}, GREEN, GREEN_EDGE, [self] {
+    _accept = AddButton(panel.Node(), "AcceptButton", {0.74f, 0}, GREEN, GREEN_EDGE, [self] {
         if (DesktopConsentDialog* d = self.Get()) d->Answer(true);
     });
     dialog.Node().SetActive(false);

@@ -67,7 +67,7 @@ void PaintSkySheep(ShapePainter& p) {
 
 void PaintPebblePop(ShapePainter& p) {
     Sky(p, ColorRGBA::FromBytes(105, 55, 175), ColorRGBA::FromBytes(245, 130, 180));
-    p.Fill(P::RoundBox({120, 176}, {102, 118}, 20), ColorRGBA::FromBytes(40, 20, 70, 150));
+    p.Fill(P::RoundBox({120, 190}, {102, 112}, 20), ColorRGBA::FromBytes(40, 20, 70, 150));
     const ColorRGBA colours[] = {
         ColorRGBA::FromBytes(240, 80, 90),  ColorRGBA::FromBytes(255, 205, 60),
         ColorRGBA::FromBytes(60, 200, 190), ColorRGBA::FromBytes(80, 130, 245),
@@ -76,14 +76,14 @@ void PaintPebblePop(ShapePainter& p) {
     for (int row = 0; row < 6; ++row)
         for (int col = 0; col < 5; ++col) {
             if (row == 3 && col == 2) continue; // the one that just popped
-            Vec2 at{40.0f + 40.0f * col, 84.0f + 37.0f * row};
+            Vec2 at{40.0f + 40.0f * col, 104.0f + 35.0f * row};
             ColorRGBA c = colours[(row * 2 + col * 3) % 5];
             p.Fill(P::Circle(at + Vec2{0, -2}, 16), ColorRGBA::Black().WithAlpha(0.25f));
             p.Fill(P::Circle(at, 16), c);
             p.Fill(P::Circle(at + Vec2{-5, 6}, 5), ColorRGBA::White().WithAlpha(0.55f));
         }
     // The pop: a burst of sparks where the pebble was.
-    Vec2 pop{120, 195};
+    Vec2 pop{120, 209};
     p.Fill(P::Ring(pop, 14, 2.5f), ColorRGBA::White());
     for (int i = 0; i < 8; ++i) {
         float a = static_cast<float>(i) * Mathf::PI / 4;
