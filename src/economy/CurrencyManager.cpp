@@ -9,10 +9,10 @@ namespace clawline {
 
 namespace {
 
-/// A balance past the record's ceiling would be cut back, with a problem logged, the next time
-/// the save is read; stopping there keeps what the player sees and what the file keeps the same.
+/// A large payout once wrapped the int32 balance negative; it stops at the limit instead, which
+/// the save file keeps as it is.
 int Saturated(std::int64_t total) {
-    return static_cast<int>(std::min<std::int64_t>(total, PersistentData::MAX_COUNTER));
+    return static_cast<int>(std::min<std::int64_t>(total, PersistentData::MAX_CURRENCY));
 }
 
 void Changed(int amount, int newTotal) {

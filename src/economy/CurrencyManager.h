@@ -21,9 +21,9 @@ public:
 
     /// The balance.
     static int Currency();
-    /// Use spends only what the balance covers; Give pays up to the ceiling the save file
-    /// keeps, and the event carries what was actually added; CanUse only answers. False when
-    /// nothing was spent, or for a type that is none of the three.
+    /// Use spends only what the balance covers; Give pays up to the int32 limit (which the
+    /// save file keeps), and the event carries what was actually added; CanUse only answers. False
+    /// when nothing was spent, or for a type that is none of the three.
     static bool Transaction(BankTransaction type, int amount);
 };
 

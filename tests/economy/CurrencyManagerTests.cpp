@@ -51,7 +51,7 @@ TEST_P(TransactionTest, ChangesTheBalanceOnlyAsFarAsItMayAndSaysSo) {
     EXPECT_EQ(Raised, c.Events);
 }
 
-constexpr int CEILING = PersistentData::MAX_COUNTER;
+constexpr int CEILING = PersistentData::MAX_CURRENCY;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TransactionTest,
@@ -63,8 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
         TransactionCase{"CanUseShort", 40, BankTransaction::CanUse, 41, false, 40, {}},
         TransactionCase{"Give", 40, BankTransaction::Give, 74, true, 114, {{74, 114}}},
         TransactionCase{"GiveNothing", 40, BankTransaction::Give, 0, true, 40, {{0, 40}}},
-        // Past the int32 limit the balance once wrapped negative; it stops at the ceiling the
-        // save file keeps, and the event says what was really added.
+        // Past the int32 limit the balance once wrapped negative; it stops at the limit, and the
+        // event says what was really added.
         TransactionCase{"GivePastTheCeiling",
                         CEILING - 10,
                         BankTransaction::Give,

@@ -267,7 +267,7 @@ std::vector<DamagedSave> DamagedSaves() {
          false,
          {"Currency", "TotalLevel", "LaunchCount", "CurrentWorld"},
          [](const PlayerData& d) {
-             EXPECT_EQ(d.Currency, PersistentData::MAX_COUNTER);
+             EXPECT_EQ(d.Currency, PersistentData::MAX_CURRENCY);
              EXPECT_EQ(d.TotalLevel, PersistentData::MAX_COUNTER);
              EXPECT_EQ(d.LaunchCount, PersistentData::MAX_COUNTER);
              EXPECT_EQ(d.CurrentWorld, 0);

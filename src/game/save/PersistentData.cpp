@@ -229,7 +229,7 @@ Result<clawline::PlayerData> ParseRecord(const std::string& text, const std::str
     r.Index("CurrentLevel", data.CurrentLevel, 0, maxCount);
     r.Index("CurrentStage", data.CurrentStage, 0, maxCount);
     r.Counter("LevelAttempt", data.LevelAttempt, 0, maxCount);
-    r.Counter("Currency", data.Currency, 0, maxCount);
+    r.Counter("Currency", data.Currency, 0, PersistentData::MAX_CURRENCY);
     r.Counter("LaunchPower", data.LaunchPower, 0, maxCount);
     r.Flag("Vibrate", data.Vibrate);
     r.Text("LastLogin", data.LastLogin);

@@ -3,6 +3,7 @@
 #include "game/save/PlayerData.h"
 #include "platform/core/Result.h"
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@ public:
     static constexpr int MAX_NESTING = 16;
     /// Ceiling for every counter, far below the int32 limit so increments cannot overflow.
     static constexpr int MAX_COUNTER = 1'000'000'000;
+    /// The coin balance may hold any int32: payouts saturate at the limit instead of wrapping.
+    static constexpr int MAX_CURRENCY = std::numeric_limits<int>::max();
     /// Longest date text kept.
     static constexpr std::size_t MAX_TEXT = 64;
 
