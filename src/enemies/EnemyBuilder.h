@@ -22,6 +22,8 @@ public:
     static constexpr float HEIGHT = 2.0f;
     /// The enemy's whole mass: what the claw's throw is made for (see the level builder).
     static constexpr float MASS = 20.0f;
+    /// Height above the feet, at scale 1, where a claw takes hold of the figure: the chest.
+    static constexpr float GRIP_HEIGHT = 1.15f;
 
     /// The enemy's root, its feet at the node, facing +z, tagged "Grab". Its EnemyController,
     /// EnemyAI, body animator, ragdoll and face are set up with their defaults; levels set the

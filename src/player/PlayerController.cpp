@@ -4,6 +4,7 @@
 #include "enemies/Bomb.h"
 #include "enemies/Crown.h"
 #include "enemies/EnemyAI.h"
+#include "enemies/EnemyBuilder.h"
 #include "enemies/EnemyController.h"
 #include "enemies/ExitDoor.h"
 #include "enemies/Rocket.h"
@@ -57,6 +58,12 @@ constexpr float SPAWN_ARRIVED = 1.0f;
 constexpr float EXIT_FLIGHT_SHARE = 0.35f;
 /// The slight upward lob of every throw.
 constexpr float THROW_LOB = 0.25f;
+/// Where a held enemy's chest or a shield's rim is held, in the claw's space: just under it and
+/// a little ahead; it swings there this fast.
+constexpr Vec3 HOLD_AT{0.0f, -0.25f, 0.35f};
+constexpr float HOLD_TIME = 0.15f;
+/// A held shield hangs this far below the claw, by its rim.
+constexpr float SHIELD_HANG = 0.5f;
 
 Camera* ViewCamera() {
     if (Camera* camera = CameraController::Instance().Camera.Get()) return camera;
@@ -220,6 +227,8 @@ void PlayerController::Throw() {
         return;
     }
     SceneNode& node = body->Node();
+    _holdTween.Kill();
+    _holdTurnTween.Kill();
     node.SetParent(HookedObjectParent.Get(), true);
     HookedObjectParent = nullptr;
 
@@ -321,6 +330,8 @@ void PlayerController::Exit(float dt) {
 
     if (HasObject) {
         // Whatever the claw holds stays behind in the level it was found in.
+        _holdTween.Kill();
+        _holdTurnTween.Kill();
         if (Rigidbody* body = HookedObject.Get()) {
             body->Node().SetParent(nullptr, true);
             body->SetKinematic(false);
@@ -416,13 +427,39 @@ void PlayerController::GrabObject(Rigidbody& grabObject) {
     }
     if (Bomb* bomb = node.GetComponent<Bomb>()) bomb->ActivateFuse();
 
-    if (SceneNode* claw = ClawNode()) node.SetParent(claw, true);
+    if (SceneNode* claw = ClawNode()) {
+        node.SetParent(claw, true);
+        Hold(node);
+    }
     if (Crown* crown = node.GetComponent<Crown>()) crown->Activated = true;
     HasObject = true;
     grabObject.SetKinematic(true);
     HookedObject = &grabObject;
     // The claw tips back under the load.
     if (!StaysLevelUnderLoad(WornSkin())) TiltSkin({-60.0f, 0.0f, 0.0f}, 0.1f);
+}
+
+void PlayerController::Hold(SceneNode& node) {
+    // Left where it was caught, an enemy or a shield would hang square across the claw and hide
+    // the level ahead while the throw is aimed. An enemy is held by the chest lying along the
+    // aim, face up, head away: seen end-on from the camera it is a narrow shape low on the
+    // screen. A shield turns edge-on under the claw.
+    Quat turn;
+    Vec3 position;
+    if (node.GetComponent<EnemyController>()) {
+        turn = Quat::Euler(90.0f, 0.0f, 0.0f) * Quat::Euler(0.0f, 180.0f, 0.0f);
+        Vec3 chest{0.0f, EnemyBuilder::GRIP_HEIGHT * node.LossyScale().y, 0.0f};
+        position = HOLD_AT - turn * chest;
+    } else if (node.GetComponent<Shield>()) {
+        turn = Quat::Euler(0.0f, 90.0f, 0.0f);
+        position = HOLD_AT + Vec3{0.0f, -SHIELD_HANG, 0.0f};
+    } else {
+        return;
+    }
+    _holdTween.Kill();
+    _holdTurnTween.Kill();
+    _holdTween = Tween::LocalMove(node, position, HOLD_TIME);
+    _holdTurnTween = Tween::LocalRotateTo(node, turn, HOLD_TIME);
 }
 
 void PlayerController::RaycastCheck() {

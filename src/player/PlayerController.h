@@ -148,6 +148,8 @@ private:
     void HandlePlayerState(bool moving, bool inputRead);
     void Aim(bool moving, bool inputRead);
     void Throw();
+    /// Swings what was just grabbed into the pose it is held in.
+    void Hold(SceneNode& node);
     void Shoot(float dt);
     void Retract(float dt);
     void Pulling(float dt);
@@ -176,6 +178,8 @@ private:
     Tween _skinTween;
     Tween _clawTween;
     Tween _turnTween;
+    Tween _holdTween;
+    Tween _holdTurnTween;
 };
 
 } // namespace clawline

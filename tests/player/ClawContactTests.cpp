@@ -9,10 +9,13 @@
 #include "game/levels/LevelData.h"
 #include "game/levels/StageData.h"
 #include "platform/core/Mathf.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Scene.h"
+#include "player/CameraController.h"
 #include "player/ClawController.h"
 #include "player/SuperLaunchPickup.h"
 #include "ui/UIViewSuperRv.h"
@@ -87,6 +90,28 @@ TEST_F(ClawContactTest, AGrabbedEnemyLeavesTheFightAndGoesBackToTheTopOfTheScene
     EXPECT_EQ(enemy.Parent(), nullptr);
     EXPECT_FALSE(enemy.GetComponent<Rigidbody>()->IsKinematic());
     EXPECT_TRUE(thrown.Activated) << "a thrown enemy hurts the enemies it hits";
+}
+
+TEST_F(ClawContactTest, WhatTheClawHoldsHangsLowOnTheScreenClearOfTheAim) {
+    SceneNode& enemy = Enemy({0, 0, 6});
+    ShootAndWait();
+    ASSERT_EQ(Claw().HookedObject.Get(), enemy.GetComponent<Rigidbody>());
+    Step(60); // swung into place, limbs settled
+    Camera& camera = *CameraController::Instance().Camera;
+    Vec3 aim = camera.WorldToScreenPoint(Claw().AimPoint());
+    for (MeshRenderer* look : enemy.GetComponentsInChildren<MeshRenderer>()) {
+        Vec3 at = camera.WorldToScreenPoint(look->Node().Position());
+        EXPECT_LT(at.y, SCREEN_HEIGHT * 0.45f) << look->Node().Path() << " rises into the view";
+        EXPECT_GT(Vec3::Distance(ToVec3(ToVec2(at)), ToVec3(ToVec2(aim))), 100.0f)
+            << look->Node().Path() << " covers the aim";
+    }
+
+    // Thrown, it flies free: nothing pulls it back into the held pose.
+    SceneNode& chest = *enemy.Find("Hips/Chest");
+    float z = chest.Position().z;
+    Tap();
+    Step(10);
+    EXPECT_GT(chest.Position().z, z + 1.5f);
 }
 
 TEST_F(ClawContactTest, AnEnemyThatCannotBeGrabbedSendsTheClawBackEmpty) {
