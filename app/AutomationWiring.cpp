@@ -3,7 +3,11 @@
 #include "ads/AdManager.h"
 #include "ads/SDKSettings.h"
 #include "economy/CurrencyManager.h"
+#include "enemies/EnemyAI.h"
+#include "enemies/EnemyController.h"
+#include "enemies/FaceExpressionHandler.h"
 #include "game/GameManager.h"
+#include "game/levels/LevelData.h"
 #include "game/save/PersistentData.h"
 #include "game/states/GameStateMgr.h"
 #include "platform/automation/AutomationError.h"
@@ -27,6 +31,9 @@
 #include "platform/ui/Text.h"
 #include "player/PlayerController.h"
 #include "ui/UIController.h"
+
+#include <map>
+#include <string>
 
 namespace clawline {
 
@@ -111,6 +118,57 @@ nlohmann::ordered_json VisibleTexts(const SceneNode& view) {
     return texts;
 }
 
+const char* EnemyStateName(EnemyState state) {
+    switch (state) {
+    case EnemyState::Idle:
+        return "Idle";
+    case EnemyState::MoveForward:
+        return "MoveForward";
+    case EnemyState::MoveBack:
+        return "MoveBack";
+    case EnemyState::Shield:
+        return "Shield";
+    case EnemyState::Rocket:
+        return "Rocket";
+    }
+    return "Idle";
+}
+
+nlohmann::ordered_json Triple(Vec3 v) {
+    return nlohmann::ordered_json::array({v.x, v.y, v.z});
+}
+
+/// The current level's enemies as bots see the fight: who, how hurt, what doing, and where.
+nlohmann::ordered_json Enemies(const AutomationContext& context) {
+    auto list = nlohmann::ordered_json::array();
+    auto* manager = Engine::Current().GetScene().FindComponent<GameManager>();
+    LevelData* level = manager ? manager->CurrentLevel.Get() : nullptr;
+    if (!level) return list;
+    std::map<std::string, int> seen;
+    for (const Ref<EnemyController>& ref : level->Enemies) {
+        EnemyController* enemy = ref.Get();
+        if (!enemy) continue;
+        SceneNode& node = enemy->Node();
+        // Levels name each enemy after its kind; the count tells two of a kind apart.
+        const std::string& kind = node.Name();
+        int n = ++seen[kind];
+        EnemyAI* ai = enemy->EnemyAI.Get();
+        FaceExpressionHandler* face = enemy->Face.Get();
+        std::optional<Vec3> screen = context.ScreenPositionOf(node);
+        list.push_back({{"name", kind + " " + std::to_string(n)},
+                        {"kind", kind},
+                        {"Health", enemy->Health},
+                        {"MaxHealth", enemy->MaxHealth},
+                        {"IsDead", enemy->IsDead},
+                        {"Deactivated", enemy->Deactivated},
+                        {"CurrentState", ai ? EnemyStateName(ai->CurrentState) : "Idle"},
+                        {"face", face ? std::string(FaceAnimName(face->currentFaceAnim)) : "None"},
+                        {"position", Triple(node.Position())},
+                        {"screen", screen ? Triple(*screen) : nlohmann::ordered_json(nullptr)}});
+    }
+    return list;
+}
+
 PlayerController* FindClaw() {
     return Engine::Current().GetScene().FindComponent<PlayerController>(true);
 }
@@ -179,6 +237,8 @@ void ConnectGameState(AutomationContext& context) {
         PlayerController* claw = FindClaw();
         return claw ? nlohmann::ordered_json(claw->Health) : nullptr;
     });
+    context.AddStateField("enemies",
+                          [&context]() -> nlohmann::ordered_json { return Enemies(context); });
     context.AddStateField("openViews", []() -> nlohmann::ordered_json {
         auto open = nlohmann::ordered_json::array();
         auto* controller = Engine::Current().GetScene().FindComponent<UIController>();

@@ -205,6 +205,32 @@ class HeadlessProgram(ProgramTest):
         self.assertIn(["1", "1", "1", "0", "0", "0.0%"], rows, report.stdout)
         self.assertIn(["2", "1", "0", "0", "0", "0.0%"], rows, report.stdout)
 
+    def test_the_first_levels_walkers_come_on_and_punch_a_claw_that_waits(self):
+        lines = [
+            request("step", frames=400),
+            request("pointer", action="down", x=270, y=500),  # held: the claw never fires
+            request("step", frames=10),
+            request("state"),
+            request("step", frames=540),
+            request("state"),
+            request("quit"),
+        ]
+        run = self.run_program("--headless", "--automation", lines=lines, game=True)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        replies = [json.loads(line) for line in run.stdout.splitlines()]
+        start, later = replies[3], replies[5]
+        self.assertEqual([e["kind"] for e in start["enemies"]], ["Walker", "Walker"])
+        self.assertEqual([e["name"] for e in start["enemies"]], ["Walker 1", "Walker 2"])
+        for e in start["enemies"]:
+            self.assertEqual((e["CurrentState"], e["face"], e["IsDead"], e["Deactivated"]),
+                             ("MoveForward", "Angry", False, False), e)
+            self.assertEqual((e["Health"], e["MaxHealth"]), (0, 0))
+            self.assertIsNotNone(e["screen"], "in front of the camera")
+        for before, after in zip(start["enemies"], later["enemies"]):
+            self.assertLess(after["position"][2], before["position"][2] - 4, "walked up")
+        self.assertEqual(start["health"], 3)
+        self.assertLess(later["health"], 3, "and punched the claw")
+
     def test_a_recorded_game_replays_from_a_fresh_save_to_its_hash(self):
         recording = self.path("game.rec")
         lines = [request("step", frames=420), request("pointer", action="down", x=270, y=300),
