@@ -37,8 +37,8 @@ public:
     /// The held poses, degrees added to the arm joints' starting rotations: a shield across the
     /// body on the left forearm, a launcher on the right shoulder. Builders place the shield and
     /// the launcher to suit them.
-    static constexpr Vec3 SHIELD_UPPER_ARM{-78.0f, 0.0f, 20.0f};
-    static constexpr Vec3 SHIELD_LOWER_ARM{-28.0f, 0.0f, 0.0f};
+    static constexpr Vec3 SHIELD_UPPER_ARM{-84.0f, 0.0f, 16.0f};
+    static constexpr Vec3 SHIELD_LOWER_ARM{-6.0f, 0.0f, 0.0f};
     static constexpr Vec3 ROCKET_UPPER_ARM{-105.0f, 0.0f, 8.0f};
     static constexpr Vec3 ROCKET_LOWER_ARM{-70.0f, 0.0f, 0.0f};
 

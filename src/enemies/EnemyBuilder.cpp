@@ -76,6 +76,8 @@ constexpr float ARM_RADIUS = 0.1f;
 constexpr float HIP_X = 0.14f;
 constexpr float LEG = 0.56f; // hip joint to the sole
 constexpr float LEG_RADIUS = 0.12f;
+/// The hit volume's top: the brow.
+constexpr float HIT_HEIGHT = 1.85f;
 
 // Masses: 8.8 kg of parts and the rest in the root, 20 kg in all.
 constexpr float HIPS_MASS = 1.5f;
@@ -352,7 +354,7 @@ void BuildGear(Scene& scene, const Rig& rig, const EnemyLook& look) {
     }
 }
 
-void BuildShield(Scene& scene, const Rig& rig) {
+void BuildShield(Scene& scene, SceneNode& root, const Rig& rig) {
     const Paints& paints = Paints::Get();
     SceneNode& upper = *rig.Upper[EnemyBodyAnimator::LEFT];
     SceneNode& lower = *rig.Lower[EnemyBodyAnimator::LEFT];
@@ -363,11 +365,13 @@ void BuildShield(Scene& scene, const Rig& rig) {
     upper.SetLocalRotation(upperRest * Quat::Euler(EnemyBodyAnimator::SHIELD_UPPER_ARM));
     lower.SetLocalRotation(lowerRest * Quat::Euler(EnemyBodyAnimator::SHIELD_LOWER_ARM));
 
-    // Up to the chin and no higher: the face above it is what the player reads.
+    // Held out at arm's length on a handle, a claw's step (half a metre) clear of the bearer's
+    // hit volume: nearer, the claw could meet shield and bearer in one step and take the
+    // bearer. Up to the chin and no higher: the face above it is what the player reads.
     constexpr Vec3 SIZE{0.95f, 1.0f, 0.1f};
-    SceneNode& root = upper.Root();
+    constexpr Vec3 AT{0, 0.82f, 1.05f};
     SceneNode& shield = scene.CreateNode("Shield", &lower);
-    shield.SetPosition(root.TransformPoint({0, 0.76f, 0.62f}));
+    shield.SetPosition(root.TransformPoint(AT));
     shield.SetRotation(root.Rotation());
     shield.SetTag("Grab");
     shield.SetLayer(LevelBuilder::THROWN_LAYER);
@@ -384,7 +388,13 @@ void BuildShield(Scene& scene, const Rig& rig) {
          {0.24f, 0.24f, 0.12f});
     Look(scene, shield, PrimitiveType::Box, paints.ShieldRim, {0, 0.05f, 0.06f},
          {0.08f, SIZE.y - 0.2f, 0.04f});
-
+    // The handle, from the back of the shield to the fist.
+    Vec3 fist = shield.InverseTransformPoint(lower.TransformPoint({0, -0.27f, 0}));
+    Vec3 back{0, 0, -SIZE.z / 2};
+    Vec3 span = fist - back;
+    Look(scene, shield, PrimitiveType::Box, paints.ShieldRim, (fist + back) * 0.5f,
+         {0.07f, 0.07f, span.Length()})
+        .SetLocalRotation(Quat::LookRotation(span));
     upper.SetLocalRotation(upperRest);
     lower.SetLocalRotation(lowerRest);
 }
@@ -411,10 +421,15 @@ RocketLauncher& BuildLauncher(Scene& scene, const Rig& rig) {
     return component;
 }
 
-void BuildCrown(Scene& scene, const Rig& rig) {
+void BuildCrown(Scene& scene, SceneNode* parent, const Rig& rig, float scale) {
     const Paints& paints = Paints::Get();
-    SceneNode& crown = scene.CreateNode("Crown", rig.Head);
-    crown.SetLocalPosition(HEAD_CENTRE + Vec3{0, HEAD_RADIUS + 0.05f, 0});
+    SceneNode& seat = scene.CreateNode("CrownSeat", rig.Head);
+    seat.SetLocalPosition(HEAD_CENTRE + Vec3{0, HEAD_RADIUS + 0.05f, 0});
+    // Beside its wearer, not under it, following the seat on its head: the claw takes
+    // whatever hangs under an enemy as that enemy, and a boss cannot be taken.
+    SceneNode& crown = scene.CreateNode("Crown", parent);
+    crown.SetPositionAndRotation(seat.Position(), seat.Rotation());
+    crown.SetLocalScale(Vec3::One() * scale);
     crown.SetTag("Grab");
     crown.SetLayer(LevelBuilder::THROWN_LAYER);
     crown.AddComponent<SphereCollider>(0.3f);
@@ -422,7 +437,7 @@ void BuildCrown(Scene& scene, const Rig& rig) {
     body.SetMass(1.0f);
     body.SetKinematic(true);
     body.SetUseGravity(false);
-    crown.AddComponent<Crown>();
+    crown.AddComponent<Crown>().Parent = &seat;
     Look(scene, crown, PrimitiveType::Cylinder, paints.Gold, {0, 0.02f, 0}, {0.5f, 0.06f, 0.5f});
     for (int i = 0; i < 5; ++i) {
         float a = static_cast<float>(i) / 5.0f * 2.0f * Mathf::PI;
@@ -443,24 +458,27 @@ SceneNode& EnemyBuilder::Build(Scene& scene, SceneNode* parent, const EnemyLook&
 
     // The hit volume first: it is the shape the enemy's own node is known by (what the claw
     // grabs, what counts a hit, what a super launch turns solid). It reaches a little past the
-    // body, so what flies at the enemy counts as a hit before it knocks into a limb.
-    root.AddComponent<CapsuleCollider>(0.5f, HEIGHT + 0.05f, Vec3{0, HEIGHT * 0.5f, 0})
+    // body, so what flies at the enemy counts as a hit before it knocks into a limb, but stops
+    // at the brow, so the claw can still be aimed past it at a crown.
+    root.AddComponent<CapsuleCollider>(0.5f, HIT_HEIGHT, Vec3{0, HIT_HEIGHT * 0.5f, 0})
         .SetIsTrigger(true);
     root.AddComponent<CharacterBody>(0.4f, HEIGHT - 0.1f, Vec3{0, (HEIGHT - 0.1f) * 0.5f, 0});
     Rigidbody& rootBody = root.AddComponent<Rigidbody>();
     rootBody.SetMass(MASS - PARTS_MASS);
     rootBody.SetKinematic(true);
     rootBody.SetUseGravity(false);
-    root.AddComponent<BlobShadow>().Radius = 0.6f;
 
     Rig rig = BuildBody(scene, root, look);
+    // Under the hips rather than the root: the spot stays under the body when it goes limp, is
+    // carried off or thrown.
+    rig.Hips->AddComponent<BlobShadow>().Radius = 0.6f;
     // The root holds the chest: grabbed, the body hangs from it; the boss's death camera
     // follows the chest.
     root.AddComponent<FixedJoint>().SetConnectedBody(rig.ChestBody);
     BuildGear(scene, rig, look);
-    if (look.Shield) BuildShield(scene, rig);
+    if (look.Shield) BuildShield(scene, root, rig);
     RocketLauncher* launcher = look.RocketLauncher ? &BuildLauncher(scene, rig) : nullptr;
-    if (look.Crown) BuildCrown(scene, rig);
+    if (look.Crown) BuildCrown(scene, parent, rig, look.Scale);
 
     EnemyBodyAnimator& animator = root.AddComponent<EnemyBodyAnimator>();
     animator.Hips = rig.Hips;

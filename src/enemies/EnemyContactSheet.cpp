@@ -1,10 +1,9 @@
 #include "enemies/EnemyContactSheet.h"
 
-#include "enemies/EnemyAI.h"
-#include "enemies/EnemyBuilder.h"
 #include "enemies/EnemyController.h"
-#include "enemies/EnemyKinds.h"
 #include "enemies/FaceExpressionHandler.h"
+#include "game/levels/LevelBuilder.h"
+#include "game/levels/LevelKinds.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Mesh.h"
@@ -42,54 +41,50 @@ SceneNode& Viewer(Scene& scene, Vec3 at, Vec3 euler) {
     return camera;
 }
 
+/// A record of the kind as a level file with only a position gives it.
+EnemyDef Record(EnemyKind kind, Vec3 position) {
+    EnemyDef def = LevelKinds::Of(kind).Defaults;
+    def.Kind = kind;
+    def.Position = position;
+    return def;
+}
+
 } // namespace
 
 void EnemyContactSheet::BuildKinds(Scene& scene) {
     Stage(scene, true);
     // As the game camera rides: 3.2 m behind and 1.4 m above a firing point 1.5 m up.
     Viewer(scene, {0, 2.9f, -3.2f}, {12, 0, 0});
-    struct Slot {
-        EnemyKind Kind;
-        Vec3 At;
-    };
-    const Slot slots[] = {
-        {EnemyKind::Walker, {-5.6f, 0, 8}},   {EnemyKind::Puncher, {-3.9f, 0, 8}},
-        {EnemyKind::Runner, {-2.2f, 0, 8}},   {EnemyKind::ShieldBearer, {-0.4f, 0, 8}},
-        {EnemyKind::Rocketeer, {1.5f, 0, 8}}, {EnemyKind::Friend, {3.2f, 0, 8}},
-        {EnemyKind::Boss, {5.6f, 0, 9}}};
-    for (const Slot& slot : slots) {
-        EnemyLook look = EnemyKinds::Look(slot.Kind);
-        look.Crown = slot.Kind == EnemyKind::Boss;
-        SceneNode& enemy = EnemyBuilder::Build(scene, nullptr, look);
-        enemy.SetLocalPosition(slot.At);
-        enemy.SetLocalEulerAngles({0, 180, 0});
-        // The poses of what they hold, as their behaviour sets them.
-        if (auto* ai = enemy.GetComponent<EnemyAI>())
-            ai->CurrentState = look.Shield           ? EnemyState::Shield
-                               : look.RocketLauncher ? EnemyState::Rocket
-                                                     : EnemyState::Idle;
+    SceneNode& level = scene.CreateNode("Level");
+    const EnemyKind kinds[] = {EnemyKind::Walker,       EnemyKind::Puncher,   EnemyKind::Runner,
+                               EnemyKind::ShieldBearer, EnemyKind::Rocketeer, EnemyKind::Friend,
+                               EnemyKind::Boss};
+    float x = -5.6f;
+    for (EnemyKind kind : kinds) {
+        EnemyDef def = Record(kind, {x, 0, kind == EnemyKind::Boss ? 9.0f : 8.0f});
+        def.Crown = kind == EnemyKind::Boss;
+        LevelBuilder::BuildEnemy(scene, level, def);
+        x += kind == EnemyKind::Friend ? 2.4f : 1.8f;
     }
 }
 
 void EnemyContactSheet::BuildFaces(Scene& scene) {
     Stage(scene, false);
     Viewer(scene, {0, 1.56f, -3.9f}, {0, 0, 0});
+    SceneNode& level = scene.CreateNode("Level");
     constexpr int COLUMNS = 4;
     for (int i = 0; i < static_cast<int>(EFaceAnimName::None); ++i) {
-        EnemyLook look = EnemyKinds::Look(EnemyKind::Walker);
-        look.Name = std::string(FaceAnimName(static_cast<EFaceAnimName>(i)));
-        SceneNode& enemy = EnemyBuilder::Build(scene, nullptr, look);
         int row = i / COLUMNS;
         int column = i % COLUMNS;
-        enemy.SetLocalPosition({(static_cast<float>(column) - 1.5f) * 1.0f,
-                                0.95f - static_cast<float>(row) * 1.0f, 0});
-        enemy.SetLocalEulerAngles({0, 180, 0});
-        auto& controller = *enemy.GetComponent<EnemyController>();
-        controller.StartingFace = static_cast<EFaceAnimName>(i);
+        EnemyDef def = Record(EnemyKind::Walker, {(static_cast<float>(column) - 1.5f) * 1.0f,
+                                                  0.95f - static_cast<float>(row) * 1.0f, 0});
+        def.StartingFace = static_cast<EFaceAnimName>(i);
+        SceneNode& enemy = LevelBuilder::BuildEnemy(scene, level, def);
+        enemy.SetName(std::string(FaceAnimName(def.StartingFace)));
         // Heads only, or each row's bodies would stand in front of the faces below.
-        SceneNode& head = controller.Face->Node();
+        SceneNode& head = *enemy.GetComponent<EnemyController>()->Face->Node().Parent();
         for (MeshRenderer* renderer : enemy.GetComponentsInChildren<MeshRenderer>())
-            if (!renderer->Node().IsChildOf(*head.Parent())) renderer->SetEnabled(false);
+            if (!renderer->Node().IsChildOf(head)) renderer->SetEnabled(false);
     }
 }
 

@@ -482,9 +482,11 @@ void PlayerController::RaycastCheck() {
     Vec3 origin = claw ? claw->Position() : Node().TransformPoint(ClawStartPos);
     Vec3 direction = claw ? claw->Forward() : Node().Forward();
     PhysicsWorld* world = PhysicsWorld::Find();
-    bool hit =
-        world && world->SphereCast(origin, CAST_RADIUS, direction, _crosshairHit,
-                                   PhysicsWorld::INFINITE_DISTANCE, LayerMask::AllBut(CLAW_LAYER));
+    // The cast sees what the claw head can touch (not an enemy's body parts, only the volume
+    // that stands for the enemy), and never the claw itself, which it starts inside.
+    bool hit = world && world->SphereCast(origin, CAST_RADIUS, direction, _crosshairHit,
+                                          PhysicsWorld::INFINITE_DISTANCE,
+                                          world->CollisionMask(CLAW_LAYER).Without(CLAW_LAYER));
     // The ring marks where the sphere touches, never past the reach; while the claw is away
     // from the firing point (a pull) it marks the reach.
     float ringDistance = ClawDistance;

@@ -35,7 +35,8 @@ class Rigidbody;
 /// pull points 6 to 8 m out, one pull away from every exit), at 60 frames per second.
 class PlayerController final : public Component {
 public:
-    /// The claw head's own layer, left out of the targeting cast (the cast starts inside it).
+    /// The claw head's own layer, left out of the targeting cast (the cast starts inside it),
+    /// which sees only the layers the claw head touches.
     static constexpr int CLAW_LAYER = 8;
     /// Radius of the targeting sphere cast.
     static constexpr float CAST_RADIUS = 0.35f;

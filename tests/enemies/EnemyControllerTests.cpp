@@ -8,6 +8,8 @@
 #include "platform/physics/CharacterBody.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/NullHaptics.h"
+#include "platform/services/Services.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -19,6 +21,10 @@ using EnemyControllerTest = EnemyFixture;
 
 float Fill(EnemyController& enemy) {
     return enemy.Healthbar->Fill->FillAmount();
+}
+
+CallRecorder& Haptics() {
+    return Services::Recorder<NullHaptics>().Calls;
 }
 
 TEST_F(EnemyControllerTest, StandsStillUntilActivatedThenFillsItsHealthAndTakesABar) {
@@ -79,8 +85,11 @@ TEST_P(IgnoredHitTest, LeavesHealthFaceAndBarAsTheyWere) {
     ASSERT_EQ(enemy.Face->currentFaceAnim, EFaceAnimName::Angry);
     SceneNode& hitter = GetParam().Arrange(*this, enemy);
     EnemyState state = enemy.EnemyAI->CurrentState;
+    Record().Vibrate = true;
+    Haptics().Clear();
 
     enemy.ApplyDamage(hitter, 1);
+    EXPECT_TRUE(Haptics().Calls().empty()) << "no feedback";
     Run(0.3f);
     EXPECT_EQ(enemy.Health, 3);
     EXPECT_EQ(enemy.Face->currentFaceAnim, EFaceAnimName::Angry);
@@ -125,8 +134,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EnemyControllerTest, AThreeHitEnemyEmptiesItsBarHitByHitAndIsFlungAwayAtTheLast) {
     EnemyController& enemy = Tough({0, 0, 8});
     SceneNode& hitter = Hitter({0, 1, 6});
+    Record().Vibrate = true;
     for (int hit = 1; hit <= 2; ++hit) {
+        Haptics().Clear();
         enemy.ApplyDamage(hitter, 1);
+        EXPECT_EQ(Haptics().Calls(), (std::vector<std::string>{"Play(LightImpact)"}));
         EXPECT_EQ(enemy.Health, 3 - hit);
         EXPECT_EQ(enemy.Face->currentFaceAnim, EFaceAnimName::Pain);
         Run(0.15f);

@@ -1,7 +1,8 @@
 #include "EnemyFixture.h"
 
 #include "enemies/EnemyBuilder.h"
-#include "enemies/EnemyKinds.h"
+#include "game/levels/LevelBuilder.h"
+#include "game/levels/LevelKinds.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Scene.h"
 
@@ -14,10 +15,11 @@ EnemyFixture::EnemyFixture() {
 
 EnemyController& EnemyFixture::Spawn(EnemyKind kind, Vec3 position,
                                      const std::function<void(EnemyAI&, EnemyController&)>& setup) {
+    EnemyDef def = LevelKinds::Of(kind).Defaults;
+    def.Kind = kind;
+    def.Position = position;
     GetScene().BeginBuild();
-    SceneNode& node = EnemyBuilder::Build(GetScene(), &LevelNode(0), EnemyKinds::Look(kind));
-    node.SetLocalPosition(position);
-    node.SetLocalEulerAngles({0, 180, 0});
+    SceneNode& node = LevelBuilder::BuildEnemy(GetScene(), LevelNode(0), def);
     EnemyController& enemy = *node.GetComponent<EnemyController>();
     if (setup) setup(*enemy.EnemyAI, enemy);
     GetScene().EndBuild();

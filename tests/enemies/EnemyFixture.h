@@ -15,8 +15,9 @@ class EnemyFixture : public ClawFixture {
 public:
     EnemyFixture();
 
-    /// An enemy of the kind at position (level space), facing the claw, with its behaviour set
-    /// by setup; its first frame has run (so it stands still until activated).
+    /// An enemy of the kind at position (level space) as a level record of the kind builds it,
+    /// facing the claw, then changed by setup; its first frame has run (so it stands still until
+    /// activated).
     EnemyController& Spawn(EnemyKind kind, Vec3 position,
                            const std::function<void(EnemyAI&, EnemyController&)>& setup = {});
     /// A walker: MoveForward, as the levels place them.

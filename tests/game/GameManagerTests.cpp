@@ -12,6 +12,8 @@
 #include "platform/core/Log.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/RenderSettings.h"
+#include "platform/physics/FixedJoint.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/services/NullAdNetwork.h"
 #include "platform/services/NullHaptics.h"
 #include "platform/services/NullStoreReview.h"
@@ -412,7 +414,11 @@ TEST_F(GameManagerTest, TheBossDeathRunsTheDeathCameraAndCompletesTheStage) {
     EXPECT_TRUE(gm.InDeathCam);
     EXPECT_EQ(gm.Kills, 1);
     EXPECT_EQ(Record().CurrentKills, 1);
-    EXPECT_EQ(camera.Target.Get(), &boss.Node());
+    // The camera follows the body the boss's fixed joint holds, which falls with it.
+    FixedJoint* joint = boss.Node().GetComponent<FixedJoint>();
+    ASSERT_NE(joint, nullptr);
+    ASSERT_NE(joint->ConnectedBody(), nullptr);
+    EXPECT_EQ(camera.Target.Get(), &joint->ConnectedBody()->Node());
     EXPECT_LT(Vec3::Distance(camera.Offset, offset), 1e-4f);
     EXPECT_EQ(camera.Node().Parent(), nullptr) << "the rig no longer rides on the claw";
     EXPECT_EQ(camera.Speed, 2.5f);

@@ -129,10 +129,11 @@ TEST_F(LevelBuilderTest, AStageStandsAsTheFileSaysWithTagsShapesAndGroups) {
     SceneNode* crown = stage.Boss->Node().Parent()->Find("Crown");
     ASSERT_NE(crown, nullptr) << "beside its wearer, so the claw takes it as a thing of its own";
     ASSERT_NE(crown->GetComponent<Crown>(), nullptr);
-    EXPECT_EQ(crown->GetComponent<Crown>()->Parent->Parent(), &stage.Boss->Node());
+    EXPECT_TRUE(crown->GetComponent<Crown>()->Parent->IsChildOf(stage.Boss->Node()))
+        << "it sits on its wearer's head";
     EXPECT_EQ(ClawController::RootOf(*crown).GetComponent<EnemyController>(), nullptr);
     EXPECT_EQ(stage.Boss->MaxHealth, def.Boss.MaxHealth);
-    EXPECT_NE(stage.Level(0)->Node().Find("Rocketeer/RocketLauncher"), nullptr);
+    EXPECT_NE(stage.Level(0)->Node().Find("Rocketeer/Hips/Chest/RocketLauncher"), nullptr);
 
     // Groups: the loop-disabled crate and the three alternatives of the swap.
     EXPECT_EQ(

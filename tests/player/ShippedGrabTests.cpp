@@ -98,11 +98,10 @@ TEST_P(ShippedShieldTest, IsTakenFromItsBearerWhoStaysInTheLevel) {
             bearerNode = &enemy->Node();
     ASSERT_NE(bearerNode, nullptr);
     SceneNode& bearer = *bearerNode;
-    SceneNode* shield = bearer.Find("Shield");
-    ASSERT_NE(shield, nullptr);
-    ASSERT_NE(shield->GetComponent<Shield>(), nullptr);
+    Shield* held = bearer.GetComponentInChildren<Shield>();
+    ASSERT_NE(held, nullptr) << "in the bearer's hands";
+    SceneNode* shield = &held->Node();
     Rigidbody& body = *shield->GetComponent<Rigidbody>();
-
     GrabAt(*shield);
     ASSERT_EQ(Claw().HookedObject.Get(), &body)
         << "the shield, not its bearer: took " << Claw().HookedObject->Node().Name();

@@ -1,13 +1,10 @@
 #include "game/levels/LevelBuilder.h"
 
 #include "enemies/Bomb.h"
-#include "enemies/Crown.h"
 #include "enemies/EnemyAI.h"
+#include "enemies/EnemyBuilder.h"
 #include "enemies/EnemyController.h"
 #include "enemies/ExitDoor.h"
-#include "enemies/FaceExpressionHandler.h"
-#include "enemies/FriendController.h"
-#include "enemies/Shield.h"
 #include "enemies/props/LoopDisable.h"
 #include "enemies/props/ObjectSwap.h"
 #include "game/levels/LevelData.h"
@@ -43,10 +40,6 @@ constexpr ColorRGBA BOMB_COLOR = ColorRGBA::FromHex(0x26262EFF);
 constexpr ColorRGBA FUSE_COLOR = ColorRGBA::FromHex(0xFF8A2AFF);
 constexpr ColorRGBA SPARK_COLOR = ColorRGBA::FromHex(0xFFE27AFF);
 constexpr ColorRGBA BUTTON_COLOR = ColorRGBA::FromHex(0xE8403CFF);
-constexpr ColorRGBA SKIN_COLOR = ColorRGBA::FromHex(0xFFD9B3FF);
-constexpr ColorRGBA SHIELD_COLOR = ColorRGBA::FromHex(0x9FB4C8FF);
-constexpr ColorRGBA LAUNCHER_COLOR = ColorRGBA::FromHex(0x4A4A58FF);
-constexpr ColorRGBA CROWN_COLOR = ColorRGBA::FromHex(0xFFC83CFF);
 
 std::shared_ptr<Material> Paint(ColorRGBA color, bool glow = false) {
     std::shared_ptr<Material> material = Material::Create(color);
@@ -183,19 +176,25 @@ SceneNode& LevelBuilder::BuildEnemy(Scene& scene, SceneNode& levelRoot, const En
     return LevelKinds::Of(def.Kind).Build(scene, levelRoot, def);
 }
 
-SceneNode& LevelBuilder::BuildFigure(Scene& scene, SceneNode& levelRoot, const EnemyDef& def) {
+EnemyLook LevelBuilder::EnemyLookOf(const EnemyDef& def) {
     const LevelKinds::EnemyRow& kind = LevelKinds::Of(def.Kind);
-    SceneNode& root = scene.CreateNode(std::string(kind.Name), &levelRoot);
-    Place(root, def.Position, def.Yaw);
-    root.SetLocalScale({def.Scale, def.Scale, def.Scale});
-    root.SetTag("Grab");
-    root.SetLayer(THROWN_LAYER);
-    // The body's volume takes the hits; the figure stands still until its behaviour runs.
-    root.AddComponent<CapsuleCollider>(0.45f, 1.8f, Vec3{0, 0.9f, 0}).SetIsTrigger(true);
-    AddBody(root, true, THROWN_MASS); // thrown like any prop: same mass, same flight
-    root.AddComponent<BlobShadow>().Radius = 0.55f;
+    EnemyLook look;
+    look.Name = std::string(kind.Name);
+    look.Body = kind.Color;
+    look.Gear = kind.Gear;
+    look.Shield = def.Shield;
+    look.RocketLauncher = def.RocketLauncher;
+    look.Crown = def.Crown;
+    look.Friend = def.Friend;
+    look.Scale = def.Scale;
+    return look;
+}
 
-    EnemyAI& ai = root.AddComponent<EnemyAI>();
+SceneNode& LevelBuilder::BuildFigure(Scene& scene, SceneNode& levelRoot, const EnemyDef& def) {
+    SceneNode& root = EnemyBuilder::Build(scene, &levelRoot, EnemyLookOf(def));
+    Place(root, def.Position, def.Yaw);
+
+    EnemyAI& ai = *root.GetComponent<EnemyAI>();
     ai.CurrentState = def.StartingState;
     ai.MoveSpeed = def.MoveSpeed;
     ai.AttackSpeed = def.AttackSpeed;
@@ -204,58 +203,11 @@ SceneNode& LevelBuilder::BuildFigure(Scene& scene, SceneNode& levelRoot, const E
     ai.PushBackDist = def.PushBackDist;
     ai.ShouldPunch = def.ShouldPunch;
 
-    EnemyController& enemy = root.AddComponent<EnemyController>();
-    enemy.EnemyAI = &ai;
-    enemy.Animator = &root.AddComponent<Animator>();
+    EnemyController& enemy = *root.GetComponent<EnemyController>();
     enemy.StartingFace = def.StartingFace;
     enemy.MaxHealth = def.MaxHealth;
     enemy.NoGrab = def.NoGrab;
     enemy.HealthbarOffset = def.HealthbarOffset;
-
-    ColorRGBA color = kind.Color;
-    SceneNode& body = scene.CreateNode("Body", &root);
-    AddLook(scene, body, PrimitiveType::Capsule, {0.8f, 0.5f, 0.6f}, color, {0, 0.6f, 0});
-    SceneNode& head = scene.CreateNode("Head", &root);
-    head.SetLocalPosition({0, 1.45f, 0});
-    AddLook(scene, head, PrimitiveType::Sphere, {0.8f, 0.8f, 0.8f}, SKIN_COLOR);
-    enemy.Face = &head.AddComponent<FaceExpressionHandler>();
-
-    if (def.Shield) {
-        SceneNode& shield = scene.CreateNode("Shield", &root);
-        // A claw step (half a metre a frame) clear of the body's volume: nearer, the claw meets
-        // shield and bearer in one step and may take the bearer.
-        shield.SetLocalPosition({0, 0.9f, 1.0f});
-        shield.SetTag("Grab");
-        shield.SetLayer(THROWN_LAYER);
-        shield.AddComponent<BoxCollider>(Vec3{1.0f, 1.3f, 0.12f});
-        AddBody(shield, true, 3);
-        shield.AddComponent<Shield>();
-        AddLook(scene, shield, PrimitiveType::Box, {1.0f, 1.3f, 0.12f}, SHIELD_COLOR);
-    }
-    if (def.RocketLauncher) {
-        SceneNode& launcher = scene.CreateNode("RocketLauncher", &root);
-        launcher.SetLocalPosition({0.5f, 1.25f, 0.1f});
-        launcher.SetLocalEulerAngles({90, 0, 0});
-        AddLook(scene, launcher, PrimitiveType::Cylinder, {0.3f, 0.45f, 0.3f}, LAUNCHER_COLOR);
-        SceneNode& muzzle = scene.CreateNode("Muzzle", &launcher);
-        muzzle.SetLocalPosition({0, 0.5f, 0});
-    }
-    if (def.Crown) {
-        SceneNode& seat = scene.CreateNode("CrownSeat", &root);
-        seat.SetLocalPosition({0, 1.95f, 0});
-        // Beside its wearer, not under it: the claw takes whatever hangs under an enemy as that
-        // enemy, and a boss cannot be taken.
-        SceneNode& crown = scene.CreateNode("Crown", &levelRoot);
-        crown.SetPositionAndRotation(seat.Position(), seat.Rotation());
-        crown.SetLocalScale({def.Scale, def.Scale, def.Scale});
-        crown.AddComponent<Crown>().Parent = &seat;
-        crown.SetTag("Grab");
-        crown.SetLayer(THROWN_LAYER);
-        crown.AddComponent<SphereCollider>(0.3f);
-        AddBody(crown, true, 1);
-        AddLook(scene, crown, PrimitiveType::Cone, {0.55f, 0.35f, 0.55f}, CROWN_COLOR, {}, true);
-    }
-    if (def.Friend) root.AddComponent<FriendController>(Ref<EnemyController>(&enemy));
     return root;
 }
 

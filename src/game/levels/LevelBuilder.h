@@ -1,5 +1,6 @@
 #pragma once
 
+#include "enemies/EnemyLook.h"
 #include "game/levels/LevelDefs.h"
 
 #include <map>
@@ -44,8 +45,12 @@ public:
 
     // The builder of each kind, named by its row in LevelKinds.
 
-    /// The stand-in figure every enemy kind is for now: body, head, face and what it carries.
+    /// Every enemy kind: the figure built in code in its kind's colour and gear, with what the
+    /// record has it carry, behaving as the record says.
     static SceneNode& BuildFigure(Scene& scene, SceneNode& levelRoot, const EnemyDef& enemy);
+    /// How a record's enemy looks: its kind's name, colour and gear, its own scale and what it
+    /// carries.
+    static EnemyLook EnemyLookOf(const EnemyDef& enemy);
 
     static void BuildPullPoint(Scene& scene, SceneNode& node, const PropDef& prop,
                                LevelContext& context);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "enemies/EnemyLook.h"
 #include "game/levels/LevelBuilder.h"
 #include "game/levels/LevelDefs.h"
 #include "game/levels/LevelField.h"
@@ -55,6 +56,8 @@ public:
         EnemyDef Defaults{};
         /// The body's colour: each kind reads at a glance.
         ColorRGBA Color{};
+        /// What it wears or holds that says what it does.
+        EnemyGear Gear = EnemyGear::None;
         EnemyBuild Build = nullptr;
     };
 
