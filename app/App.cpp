@@ -2,7 +2,6 @@
 
 #include "AutomationWiring.h"
 #include "ServiceWiring.h"
-#include "ads/AdManager.h"
 #include "ads/SDKSettings.h"
 #include "enemies/EnemyContactSheet.h"
 #include "game/Assets.h"
@@ -129,13 +128,8 @@ void App::LoadFirstScene(Engine& engine) {
     }
     // The game: the loading scene is build index 0 and loads the game scene after it.
     _physics = std::make_unique<PhysicsWorld>(engine);
+    // Before the first scene: the ad manager reads it once that scene has loaded.
     SDKSettings::Init();
-    auto afterFirstScene = std::make_shared<EventHandlerId>();
-    *afterFirstScene =
-        engine.Scenes().SceneLoaded.Add([&engine, afterFirstScene](const std::string&, int) {
-            engine.Scenes().SceneLoaded.Remove(*afterFirstScene);
-            AdManager::InitializeAfterLoad();
-        });
     engine.Scenes().Register(LoadingSceneBuilder::SCENE_NAME, LoadingSceneBuilder::Build);
     engine.Scenes().Register(GameSceneBuilder::SCENE_NAME,
                              [](Scene& scene) { GameSceneBuilder::Build(scene); });

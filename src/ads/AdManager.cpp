@@ -7,11 +7,14 @@
 #include "game/save/PersistentData.h"
 #include "platform/core/Log.h"
 #include "platform/services/AdNetwork.h"
+#include "platform/services/AnalyticsService.h"
 #include "platform/services/AttributionService.h"
 #include "platform/services/Services.h"
+#include "platform/services/TavrinAnalytics.h"
 #include "platform/services/TavrinGDPR.h"
 #include "platform/time/Time.h"
 #include "platform/time/Wait.h"
+#include "services/Analytics.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -24,9 +27,14 @@ namespace {
 constexpr int MAX_RETRY_EXPONENT = 6;
 constexpr const char* UNKNOWN_NETWORK = "unknown";
 constexpr const char* BANNER_PLACEMENT = "BottomCenter";
+constexpr const char* NO_PLACEMENT = "no_placement";
 
 AdNetwork& Network() {
     return Services::Get<AdNetwork>();
+}
+
+TavrinAnalytics& Publisher() {
+    return Services::Get<TavrinAnalytics>();
 }
 
 } // namespace
@@ -156,32 +164,40 @@ void AdManager::ShowInterstitial(const std::string& placement,
     // Raised with the request, not when the network reports the ad a frame later: the next
     // level must already be held back on the frame of the request.
     if (GameManager* game = GameManager::Find()) game->AdShowing = true;
+    Publisher().InterstitialStart(_interPlacement.value_or(""), UNKNOWN_NETWORK);
     Outcome(_interPlacement, "started");
 }
 
 void AdManager::OnInterstitialLoadedEvent(const AdInfo& /*adInfo*/) {
     _interRetryAttempt = 0;
+    Publisher().InterstitialLoad(_interPlacement.value_or(""), UNKNOWN_NETWORK);
 }
 
 void AdManager::OnInterstitialLoadFailedEvent(const std::string& /*adUnitId*/,
                                               const AdError& /*error*/) {
     _interRetryAttempt += 1;
     StartRoutine(RetryLoad(_interRetryAttempt, &AdManager::LoadInterstitial));
+    Publisher().InterstitialShowFail(_interPlacement.value_or(""), UNKNOWN_NETWORK, std::nullopt,
+                                     AdErrorType::Undefined);
 }
 
 void AdManager::OnInterstitialDisplayedEvent(const AdInfo& /*adInfo*/) {
     std::function<void()> onShow = std::exchange(_onInterstitialShow, nullptr);
     if (onShow) onShow();
+    Publisher().InterstitialShow(_interPlacement.value_or(""), UNKNOWN_NETWORK);
     Outcome(_interPlacement, "shown");
 }
 
-void AdManager::OnInterstitialClickedEvent(const AdInfo& /*adInfo*/) {}
+void AdManager::OnInterstitialClickedEvent(const AdInfo& /*adInfo*/) {
+    Publisher().InterstitialClick(_interPlacement.value_or(""), UNKNOWN_NETWORK);
+}
 
 void AdManager::OnInterstitialDismissedEvent(const AdInfo& /*adInfo*/) {
     _nextInterAdTime = GameTime() + static_cast<float>(ConfigManager::Configs.interstitialTimer);
     std::function<void()> onClose = std::exchange(_onInterstitialClose, nullptr);
     if (onClose) onClose();
     LoadInterstitial();
+    Publisher().InterstitialEnd(_interPlacement.value_or(""), UNKNOWN_NETWORK);
     Outcome(_interPlacement, "closed");
 }
 
@@ -190,6 +206,8 @@ void AdManager::OnInterstitialAdFailedToDisplayEvent(const AdInfo& /*adInfo*/,
     std::function<void()> onClose = std::exchange(_onInterstitialClose, nullptr);
     if (onClose) onClose();
     LoadInterstitial();
+    Publisher().InterstitialShowFail(_interPlacement.value_or(""), UNKNOWN_NETWORK, std::nullopt,
+                                     AdErrorType::Undefined);
     Outcome(_interPlacement, "failed to display");
 }
 
@@ -226,50 +244,64 @@ void AdManager::ShowRewardedAd(const std::string& placement, std::function<void(
         return;
     }
     network.Show(FullscreenAd::Rewarded, SDKSettings::RewardedAdUnitId(), placement);
+    Publisher().RewardVideoStart(placement, UNKNOWN_NETWORK);
     Outcome(_rvPlacement, "started");
 }
 
 void AdManager::OnRewardedAdLoadedEvent(const AdInfo& /*adInfo*/) {
     _rvRetryAttempt = 0;
+    Publisher().RewardVideoLoad(_rvPlacement.value_or(""), UNKNOWN_NETWORK);
 }
 
 void AdManager::OnRewardedAdLoadFailedEvent(const std::string& /*adUnitId*/,
                                             const AdError& /*error*/) {
     _rvRetryAttempt += 1;
     StartRoutine(RetryLoad(_rvRetryAttempt, &AdManager::LoadRewardedAd));
+    // The publisher's service takes the placement in the network's place here.
+    Publisher().RewardVideoLoadFail(_rvPlacement.value_or(""), std::nullopt, AdErrorType::Undefined,
+                                    NO_PLACEMENT);
 }
 
-void AdManager::OnRewardedAdDisplayedEvent(const AdInfo& /*adInfo*/) {
+void AdManager::OnRewardedAdDisplayedEvent(const AdInfo& adInfo) {
+    Publisher().RewardVideoShow(_rvPlacement.value_or(""), adInfo.NetworkName);
     Outcome(_rvPlacement, "shown");
 }
 
-void AdManager::OnRewardedAdClickedEvent(const AdInfo& /*adInfo*/) {}
+void AdManager::OnRewardedAdClickedEvent(const AdInfo& adInfo) {
+    Publisher().RewardVideoClick(_rvPlacement.value_or(""), adInfo.NetworkName);
+}
 
-void AdManager::OnRewardedAdHiddenEvent(const AdInfo& /*adInfo*/) {
+void AdManager::OnRewardedAdHiddenEvent(const AdInfo& adInfo) {
     LoadRewardedAd();
+    Publisher().RewardVideoEnd(_rvPlacement.value_or(""), adInfo.NetworkName);
     Outcome(_rvPlacement, _lastOutcome == "reward paid" ? "closed after the reward"
                                                         : "closed without the reward");
 }
 
-void AdManager::OnRewardedAdFailedToDisplayEvent(const AdInfo& /*adInfo*/,
-                                                 const AdError& /*error*/) {
+void AdManager::OnRewardedAdFailedToDisplayEvent(const AdInfo& adInfo, const AdError& /*error*/) {
     std::function<void()> onFailed = std::exchange(_onRewardFailed, nullptr);
     if (onFailed) onFailed();
     LoadRewardedAd();
+    Publisher().RewardVideoShowFail(_rvPlacement.value_or(""), adInfo.NetworkName,
+                                    AdErrorType::Undefined);
     Outcome(_rvPlacement, "failed to display");
 }
 
 void AdManager::OnRewardedAdReceivedRewardEvent(const AdInfo& /*adInfo*/) {
     _nextInterAdTime =
         GameTime() + static_cast<float>(ConfigManager::Configs.interstitialTimer) * 0.5f;
-    // Taken out before the call: the callback may ask for another video.
+    // Taken out before the call: the callback may ask for another video, whose callbacks and
+    // placement must survive this one's clean-up and report.
     std::function<void()> onReward = std::exchange(_onRewardReceived, nullptr);
     _onRewardFailed = nullptr;
+    const std::string placement = _rvPlacement.value_or("");
     Outcome(_rvPlacement, "reward paid");
     if (onReward) onReward();
     PlayerData& data = PersistentData::PlayerData();
     data.RewardedWatched = std::min(data.RewardedWatched + 1, PersistentData::MAX_COUNTER);
     PersistentData::Save();
+    Analytics::LogRewardedWatchedUA(data.RewardedWatched);
+    Publisher().RewardVideoCollect(placement);
 }
 
 void AdManager::InitializeBannerAds() {
@@ -296,11 +328,13 @@ void AdManager::ShowBanner() {
     if (isGDPRActive() || _bannerShowing) return;
     _bannerShowing = true;
     Network().ShowBanner(SDKSettings::BannerAdUnitId());
+    Publisher().BannerShow(BANNER_PLACEMENT, UNKNOWN_NETWORK);
 }
 
 void AdManager::HideBanner() {
     _bannerShowing = false;
     Network().HideBanner(SDKSettings::BannerAdUnitId());
+    Publisher().BannerHide(BANNER_PLACEMENT, "");
     LoadBannerAds();
 }
 
@@ -327,6 +361,16 @@ void AdManager::OnAdRevenuePaidEvent(const std::string& adUnitId, const AdInfo& 
     record.AdUnit = adUnitId;
     record.Placement = adInfo.Placement;
     Services::Get<AttributionService>().TrackAdRevenue(record);
+
+    // Attribution takes revenue at any time; the analytics service only once it is ready.
+    if (!Analytics::FirebaseInitialized) return;
+    Services::Get<AnalyticsService>().LogEvent("ad_impression",
+                                               {{"ad_platform", std::string("MAX")},
+                                                {"ad_source", adInfo.NetworkName},
+                                                {"ad_unit_name", adUnitId},
+                                                {"ad_format", adInfo.Format},
+                                                {"value", adInfo.Revenue},
+                                                {"currency", std::string("USD")}});
 }
 
 } // namespace clawline

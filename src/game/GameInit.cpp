@@ -1,5 +1,6 @@
 #include "game/GameInit.h"
 
+#include "ads/AdManager.h"
 #include "game/LocalizationInitializer.h"
 #include "game/save/PersistentData.h"
 #include "platform/core/Log.h"
@@ -47,6 +48,7 @@ void GameInit::OnCreate() {
 void GameInit::AfterFirstSceneLoad() {
     Engine::Current().Scenes().SceneLoaded.Remove(_sceneLoadedHandler);
     _sceneLoadedHandler = {};
+    AdManager::InitializeAfterLoad();
     Analytics::Init();
 }
 

@@ -7,9 +7,9 @@
 namespace clawline {
 
 /// Prepares the process once, in the loading scene: frame rate, player record, localized texts,
-/// social SDK, launch counter; once the first scene has loaded, it has the analytics facade
-/// make itself. Its node survives every later scene load; a second GameInit (the loading scene
-/// opened again) removes itself.
+/// social SDK, launch counter; once the first scene has loaded, it has the ad manager and the
+/// analytics facade make themselves. Its node survives every later scene load; a second GameInit
+/// (the loading scene opened again) removes itself.
 class GameInit final : public Component {
 protected:
     void OnCreate() override;

@@ -18,7 +18,7 @@ namespace clawline::test {
 /// The ad manager over the recording null back ends, with ad units of its own and a player
 /// record past the interstitials' start level.
 class AdFixture : public GameFixture {
-protected:
+public:
     static constexpr const char* INTERSTITIAL_UNIT = "inter-unit";
     static constexpr const char* REWARDED_UNIT = "rv-unit";
     static constexpr const char* BANNER_UNIT = "banner-unit";

@@ -5,8 +5,12 @@
 #include "economy/ConfigManager.h"
 #include "platform/core/Log.h"
 #include "platform/services/NullAdNetwork.h"
+#include "platform/services/NullAnalyticsService.h"
 #include "platform/services/NullAttributionService.h"
+#include "platform/services/NullTavrinAnalytics.h"
 #include "platform/services/NullTavrinGDPR.h"
+#include "platform/services/Services.h"
+#include "services/Analytics.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -362,6 +366,108 @@ TEST_F(AdManagerTest, EveryPaidImpressionIsReportedOnceToAttribution) {
                      "TrackAdRevenue(applovin_max_sdk, 0.02, USD, desktop, rv-unit, coin_multi)",
                      "TrackAdRevenue(applovin_max_sdk, 0.001, USD, desktop, banner-unit, "
                      "BottomCenter)"}));
+}
+
+/// One ad event or request and what it reports to the publisher's service.
+struct ReportCase {
+    const char* Name;
+    std::function<void(AdManagerTest&, AdManager&)> Event;
+    const char* Report;
+};
+
+class AdReportTest : public AdFixture, public ::testing::WithParamInterface<ReportCase> {};
+
+TEST_P(AdReportTest, CarriesThePlacementOfTheLatestRequest) {
+    AdManager& manager = Initialised();
+    Ads().SetReady(FullscreenAd::Interstitial, true);
+    Ads().SetReady(FullscreenAd::Rewarded, true);
+    manager.ShowInterstitial("LevelEnd", nullptr, nullptr);
+    manager.ShowRewardedAd("coin_multi", nullptr, nullptr);
+    NullTavrinAnalytics& publisher = Services::Recorder<NullTavrinAnalytics>();
+    publisher.Calls.Clear();
+    GetParam().Event(*this, manager);
+    EXPECT_EQ(publisher.Calls.Calls(), Lines{GetParam().Report});
+}
+
+AdInfo FromNetwork() {
+    return AdInfo{"unit", "format", "desktop", "placement", 0.01};
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Events, AdReportTest,
+    ::testing::Values(
+        ReportCase{"InterstitialStart", [](AdManagerTest&, AdManager& m) { m.ShowInterstitial("NextLevel", nullptr, nullptr); },
+                   R"(InterstitialStart(placement="NextLevel", network="unknown"))"},
+        ReportCase{"InterstitialLoad", [](AdManagerTest& t, AdManager&) { t.Interstitial().Loaded.Invoke(FromNetwork()); },
+                   R"(InterstitialLoad(placement="LevelEnd", network="unknown"))"},
+        ReportCase{"InterstitialLoadFailed", [](AdManagerTest& t, AdManager&) { t.Interstitial().LoadFailed.Invoke("unit", AdError{}); },
+                   R"(InterstitialShowFail(placement="LevelEnd", network="unknown", reason="Undefined"))"},
+        ReportCase{"InterstitialShow", [](AdManagerTest& t, AdManager&) { t.Interstitial().Displayed.Invoke(FromNetwork()); },
+                   R"(InterstitialShow(placement="LevelEnd", network="unknown"))"},
+        ReportCase{"InterstitialClick", [](AdManagerTest& t, AdManager&) { t.Interstitial().Clicked.Invoke(FromNetwork()); },
+                   R"(InterstitialClick(placement="LevelEnd", network="unknown"))"},
+        ReportCase{"InterstitialEnd", [](AdManagerTest& t, AdManager&) { t.Interstitial().Hidden.Invoke(FromNetwork()); },
+                   R"(InterstitialEnd(placement="LevelEnd", network="unknown"))"},
+        ReportCase{"InterstitialDisplayFailed", [](AdManagerTest& t, AdManager&) { t.Interstitial().DisplayFailed.Invoke(FromNetwork(), AdError{}); },
+                   R"(InterstitialShowFail(placement="LevelEnd", network="unknown", reason="Undefined"))"},
+        ReportCase{"RewardVideoStart", [](AdManagerTest&, AdManager& m) { m.ShowRewardedAd("buy_bomb", nullptr, nullptr); },
+                   R"(RewardVideoStart(placement="buy_bomb", network="unknown"))"},
+        ReportCase{"RewardVideoLoad", [](AdManagerTest& t, AdManager&) { t.Rewarded().Loaded.Invoke(FromNetwork()); },
+                   R"(RewardVideoLoad(placement="coin_multi", network="unknown"))"},
+        // The publisher's service takes the placement in the network's place here.
+        ReportCase{"RewardVideoLoadFail", [](AdManagerTest& t, AdManager&) { t.Rewarded().LoadFailed.Invoke("unit", AdError{}); },
+                   R"(RewardVideoLoadFail(network="coin_multi", reason="Undefined", placement="no_placement"))"},
+        ReportCase{"RewardVideoShow", [](AdManagerTest& t, AdManager&) { t.Rewarded().Displayed.Invoke(FromNetwork()); },
+                   R"(RewardVideoShow(placement="coin_multi", network="desktop"))"},
+        ReportCase{"RewardVideoClick", [](AdManagerTest& t, AdManager&) { t.Rewarded().Clicked.Invoke(FromNetwork()); },
+                   R"(RewardVideoClick(placement="coin_multi", network="desktop"))"},
+        ReportCase{"RewardVideoEnd", [](AdManagerTest& t, AdManager&) { t.Rewarded().Hidden.Invoke(FromNetwork()); },
+                   R"(RewardVideoEnd(placement="coin_multi", network="desktop"))"},
+        ReportCase{"RewardVideoShowFail", [](AdManagerTest& t, AdManager&) { t.Rewarded().DisplayFailed.Invoke(FromNetwork(), AdError{}); },
+                   R"(RewardVideoShowFail(placement="coin_multi", network="desktop", reason="Undefined"))"},
+        ReportCase{"RewardVideoCollect", [](AdManagerTest& t, AdManager&) { t.Rewarded().RewardReceived.Invoke(FromNetwork()); },
+                   R"(RewardVideoCollect(placement="coin_multi"))"},
+        ReportCase{"BannerShow", [](AdManagerTest&, AdManager& m) { m.ShowBanner(); },
+                   R"(BannerShow(placement="BottomCenter", network="unknown"))"},
+        ReportCase{"BannerHide", [](AdManagerTest&, AdManager& m) { m.HideBanner(); },
+                   R"(BannerHide(placement="BottomCenter"))"},
+        ReportCase{"NothingForARefusal", [](AdManagerTest& t, AdManager& m) {
+                       PersistentData::PlayerData().TotalLevel = 0;
+                       m.ShowInterstitial("NextLevel", nullptr, nullptr);
+                       t.Interstitial().Displayed.Invoke(FromNetwork());
+                   },
+                   // Later reports carry the refused request's placement.
+                   R"(InterstitialShow(placement="NextLevel", network="unknown"))"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+// clang-format on
+
+TEST_F(AdManagerTest, AdImpressionsReachAnalyticsOnlyOnceItIsReadyAndAttributionAlways) {
+    Initialised();
+    NullAnalyticsService& analytics = Services::Recorder<NullAnalyticsService>();
+    AdInfo impression{REWARDED_UNIT, "Rewarded", "desktop", "coin_multi", 0.02};
+    Rewarded().RevenuePaid.Invoke(impression);
+    EXPECT_EQ(analytics.Calls.Of("LogEvent"), Lines{});
+    Analytics::FirebaseInitialized = true;
+    Rewarded().RevenuePaid.Invoke(impression);
+    EXPECT_EQ(
+        analytics.Calls.Of("LogEvent"),
+        Lines{R"(LogEvent(ad_impression, ad_platform="MAX", ad_source="desktop", )"
+              R"(ad_unit_name="rv-unit", ad_format="Rewarded", value=0.02, currency="USD"))"});
+    EXPECT_EQ(Attribution().Calls.Count("TrackAdRevenue"), 2);
+}
+
+TEST_F(AdManagerTest, TheFifthPaidVideoIsAMilestoneAndTheSixthIsNot) {
+    AdManager& manager = Initialised();
+    Ads().SetReady(FullscreenAd::Rewarded, true);
+    Record().RewardedWatched = 4;
+    for (int video = 0; video < 2; ++video) {
+        manager.ShowRewardedAd("coin_multi", nullptr, nullptr);
+        Rewarded().RewardReceived.Invoke(AdInfo{});
+    }
+    EXPECT_EQ(Record().RewardedWatched, 6);
+    EXPECT_EQ(Attribution().Calls.Of("TrackEvent"),
+              Lines{std::string("TrackEvent(") + std::string(Analytics::WATCH_REWARDED_5) + ")"});
 }
 
 } // namespace

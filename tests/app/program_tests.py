@@ -516,6 +516,19 @@ class AdsProgram(ProgramTest):
         log = game.finish()
         self.assertIn('[Ads] Interstitial ad shown at "NextLevel"', log)
 
+        # Every impression reached the publisher's reports, analytics and attribution.
+        def events(name):
+            with open(os.path.join(self.path("data"), name)) as f:
+                return [json.loads(line) for line in f]
+        reported = [(e["event"], e["params"].get("placement")) for e in events("analytics.jsonl")]
+        for report in [("InterstitialStart", "NextLevel"), ("InterstitialEnd", "NextLevel"),
+                       ("RewardVideoStart", "level_skip"), ("RewardVideoCollect", "level_skip")]:
+            self.assertIn(report, reported)
+        impressions = [e for e in events("analytics.jsonl") if e["event"] == "ad_impression"]
+        revenue = [e for e in events("attribution.jsonl") if e["event"] == "ad_revenue"]
+        self.assertEqual(len(impressions), 3, "an interstitial and two videos")
+        self.assertEqual(len(revenue), 3)
+
         # Even with --verbose, the publisher's identifiers never reach the log.
         with open(os.path.join(SHIPPED_ASSETS, "settings", "SDKSettings.json")) as f:
             settings = json.load(f)

@@ -471,8 +471,13 @@ std::string LevelReport(const char* name, int level, int attempt) {
                        name, levelKey, level, attempt);
 }
 
-const std::vector<std::string>& PublisherReports() {
-    return Services::Recorder<NullTavrinAnalytics>().Calls.Calls();
+/// The level reports the publisher's service received; the ad reports on the way (a level
+/// skip's video) are the ad manager's to check.
+std::vector<std::string> PublisherReports() {
+    std::vector<std::string> levels;
+    for (const std::string& report : Services::Recorder<NullTavrinAnalytics>().Calls.Calls())
+        if (report.starts_with("Level")) levels.push_back(report);
+    return levels;
 }
 
 /// What the game reported while an event ran, and the reports it must have made.
