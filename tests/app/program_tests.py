@@ -563,6 +563,97 @@ class AdsProgram(ProgramTest):
         self.assertIn("[Ads] initialised", broken.stderr)
 
 
+class RemoteConfigProgram(ProgramTest):
+    def write(self, name, text):
+        os.makedirs(self.path("data"), exist_ok=True)
+        with open(self.path(name), "w") as f:
+            f.write(text)
+
+    def preferences(self):
+        with open(self.path(os.path.join("data", "Preferences.json"))) as f:
+            return json.load(f)
+
+    def test_the_server_file_is_read_cached_and_the_cache_serves_when_it_cannot_be(self):
+        self.write(os.path.join("data", "remote_config.json"),
+                   '{"interstitialTimer": "30", "appOpenAds": "1", "adaptiveBanner": "abc"}')
+        served = self.run_program("--headless", "--frames", "60", game=True)
+        self.assertEqual(served.returncode, 0, served.stderr[-2000:])
+        self.assertIn("Remote Config:\nfromCache :  ab_experiment_name : \n"
+                      "fromServer :  interstitialTimer : 30\n", served.stderr)
+        self.assertIn("fromServer :  adaptiveBanner : 0", served.stderr)
+        prefs = self.preferences()
+        self.assertEqual((prefs["maxinterstitialTimer"], prefs["maxappOpenAds"],
+                          prefs["maxadaptiveBanner"]), (30, 1, 0))
+
+        # A file named on the command line that is broken: logged once, and the cache serves.
+        self.write("broken.json", '{"interstitialTimer": "5",')
+        broken = self.run_program("--headless", "--frames", "60", "--remote-config",
+                                  self.path("broken.json"), game=True)
+        self.assertEqual(broken.returncode, 0, broken.stderr[-2000:])
+        self.assertEqual(broken.stderr.count("The remote configuration"), 1, broken.stderr)
+        self.assertIn("broken.json: /: the file is not valid JSON", broken.stderr)
+        self.assertIn("fromCache :  interstitialTimer : 30", broken.stderr)
+
+        # A server that answers after the game has read it is no answer at all.
+        late = self.run_program("--headless", "--frames", "60", "--remote-config-delay", "5",
+                                game=True)
+        self.assertEqual(late.returncode, 0, late.stderr[-2000:])
+        self.assertIn("fromCache :  interstitialTimer : 30", late.stderr)
+        self.assertNotIn("fromServer", late.stderr)
+
+
+class AppOpenProgram(ProgramTest):
+    def start(self, ads, cached_flag=1):
+        """The second launch, with the flag an earlier run cached."""
+        os.makedirs(self.path("data"), exist_ok=True)
+        with open(self.path(os.path.join("data", "Preferences.json")), "w") as f:
+            json.dump({"maxappOpenAds": cached_flag}, f)
+        return AdGame(self, "--ads", ads, total_level=1)
+
+    def test_an_ad_shows_during_loading_and_again_on_a_return_after_the_delay(self):
+        game = self.start("consent=DoesNotApply")
+        shown = game.wait_for_ads("the app-open ad",
+                                  lambda a: a["showing"] == "AppOpen", 240)
+        self.assertEqual(shown["scene"], "Loading", "it arrived while the loading scene was up")
+        game.wait_for("the game scene", lambda s: s["scene"] == "Game" and
+                      s["ads"]["showing"] is None, 1200)
+        early = game.ask("focus", focused=False)
+        game.ask("focus", focused=True)
+        self.assertEqual(early, {"ok": True, "focused": False})
+        game.step(2)
+        self.assertIsNone(game.ads()["showing"], "not within the foreground delay")
+        game.wait_for("30 s since the start", lambda s: s["realtime"] >= 31, 2400)
+        game.ask("focus", focused=False)
+        game.ask("focus", focused=True)
+        game.wait_for_ads("the ad on the return", lambda a: a["showing"] == "AppOpen", 10)
+        log = game.finish()
+        for line in ["[APP OPEN AD] cached AB value: 1", "[APP OPEN AD] Launch count: 2",
+                     "[APP OPEN AD] Initializing", "[APP OPEN AD] Loaded",
+                     "[APP OPEN AD] Showing", "[APP OPEN AD] Shown", "[APP OPEN AD] closed",
+                     "[APP OPEN AD] Scene loading completed", "[APP OPEN AD] CHECK"]:
+            self.assertIn(line, log)
+        self.assertRegex(log, r"\[APP OPEN AD\] Foreground not time yet: [0-9.]+s left")
+        self.assertEqual(log.count('[Ads] AppOpen ad shown at ""'), 2)
+
+    def test_the_consent_dialog_blocks_the_ad_that_arrives_while_it_is_open(self):
+        # The dialog opens as the network initialises; headless it closes by itself a second
+        # later, after the ad has come.
+        game = self.start("latency=0.5")
+        game.wait_for("the game scene", lambda s: s["scene"] == "Game", 1200)
+        self.assertIsNone(game.ads()["showing"])
+        log = game.finish()
+        self.assertIn("[APP OPEN AD] not showing - is blocked", log)
+        self.assertNotIn('[Ads] AppOpen ad shown', log)
+        self.assertLess(log.count("[APP OPEN ADS] waiting..."), 60, "the ad ended the wait")
+
+    def test_a_flag_of_zero_sets_nothing_up(self):
+        game = self.start("consent=DoesNotApply", cached_flag=0)
+        game.wait_for("the game scene", lambda s: s["scene"] == "Game", 1200)
+        log = game.finish()
+        self.assertIn("[APP OPEN AD] AB Disabled", log)
+        self.assertNotIn("[APP OPEN AD] Initializing", log)
+
+
 def main():
     global PROGRAM
     if len(sys.argv) < 2:

@@ -1,5 +1,7 @@
 #include "GameFixture.h"
 
+#include "ads/AppOpenAdManager.h"
+#include "economy/ConfigManager.h"
 #include "game/levels/LevelCatalogue.h"
 #include "game/levels/LevelDefs.h"
 
@@ -7,6 +9,14 @@
 #include <sstream>
 
 namespace clawline::test {
+
+void GameFixture::ResetProcessState() {
+    PersistentData::ResetForTesting();
+    Analytics::ResetForTesting();
+    ConfigManager::Configs = {};
+    ConfigManager::Debug.clear();
+    AppOpenAdManager::ResetForTesting();
+}
 
 std::vector<WorldData> StageCatalogue(const std::vector<std::vector<int>>& shape) {
     CatalogueDef catalogue;

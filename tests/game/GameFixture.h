@@ -21,14 +21,10 @@ std::vector<WorldData> StageCatalogue(const std::vector<std::vector<int>>& shape
 class GameFixture : public EngineFixture {
 protected:
     GameFixture() {
-        PersistentData::ResetForTesting();
-        Analytics::ResetForTesting();
+        ResetProcessState();
         CrashReports::Clear();
     }
-    ~GameFixture() override {
-        PersistentData::ResetForTesting();
-        Analytics::ResetForTesting();
-    }
+    ~GameFixture() override { ResetProcessState(); }
 
     std::filesystem::path SavePath() const {
         return DataFolder() / std::string(PersistentData::FILE_NAME);
@@ -38,10 +34,14 @@ protected:
     /// A new process over the same folder: new engine, no live record.
     void Relaunch() {
         RestartEngine();
-        PersistentData::ResetForTesting();
-        Analytics::ResetForTesting();
+        ResetProcessState();
     }
     PlayerData& Record() { return PersistentData::PlayerData(); }
+
+private:
+    /// What lives for the whole process rather than in the scene: the player record, the
+    /// remote configuration, the app-open ad manager.
+    static void ResetProcessState();
 };
 
 } // namespace clawline::test

@@ -1,5 +1,6 @@
 #include "game/scenes/LoadingSceneBuilder.h"
 
+#include "ads/ShowAppOpenAd.h"
 #include "game/GameInit.h"
 #include "game/LoadingSceneController.h"
 #include "game/LocalizationInitializer.h"
@@ -24,6 +25,18 @@ void LoadingSceneBuilder::Build(Scene& scene) {
 
     SceneNode& controllerNode = scene.CreateNode("LoadingSceneController");
     auto& controller = controllerNode.AddComponent<LoadingSceneController>();
+    // The app-open ads below open their focus path only once the controller reports the game
+    // scene loaded. Kept across the load, a controller that was never waited on (app-open ads
+    // off, or the first launch) keeps that path shut for the whole run.
+    controllerNode.MarkSurviveLoad();
+
+    // After GameInit, whose first frame counts this launch before the app-open ads read it.
+    SceneNode& appOpenNode = scene.CreateNode("AppOpenAds");
+    appOpenNode.MarkSurviveLoad();
+    auto& appOpen = appOpenNode.AddComponent<ShowAppOpenAd>();
+    appOpen._loadingSceneController = controller;
+    // A player who glances at another app and comes straight back is not met by an ad.
+    appOpen._foregroundDelay = APP_OPEN_FOREGROUND_DELAY;
 
     SceneNode& screen = scene.CreateNode("LoadingScreen");
     screen.AddComponent<Canvas>();

@@ -9,6 +9,8 @@ class Scene;
 class LoadingSceneBuilder final {
 public:
     static constexpr const char* SCENE_NAME = "Loading";
+    /// Seconds of real time between two app-open ads on returns from the background.
+    static constexpr float APP_OPEN_FOREGROUND_DELAY = 30.0f;
     static void Build(Scene& scene);
 };
 
