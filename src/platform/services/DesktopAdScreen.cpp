@@ -84,10 +84,15 @@ void DesktopAdScreen::Build() {
 
     RectTransform& title = RectTransform::Create(poster.Node(), "Title");
     title.Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -70}, {-60, 150});
+    // Advertisers' names and slogans come in any length; they keep to one line.
     _title = AddText(title, "", 120);
+    _title->Wrap = false;
+    _title->ShrinkToFit = true;
     RectTransform& tagline = RectTransform::Create(poster.Node(), "Tagline");
     tagline.Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -215}, {-60, 120});
     _tagline = AddText(tagline, "", 50);
+    _tagline->Wrap = false;
+    _tagline->ShrinkToFit = true;
 
     RectTransform& play = RectTransform::Create(poster.Node(), "PlayButton");
     play.Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 50}, {620, 160});

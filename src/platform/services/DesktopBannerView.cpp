@@ -34,6 +34,9 @@ Text& AddText(RectTransform& rect, float size, bool bold, ColorRGBA color) {
     label.Color = color;
     label.Alignment = TextAlignment::Left;
     label.RaycastTarget = false;
+    // A strip has room for one line of each.
+    label.Wrap = false;
+    label.ShrinkToFit = true;
     return label;
 }
 

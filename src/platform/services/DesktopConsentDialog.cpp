@@ -55,6 +55,9 @@ Text& AddButton(SceneNode& parent, const char* name, Vec2 anchor, ColorRGBA face
     RectTransform& label = RectTransform::Create(button.Node(), "Label");
     label.Stretch(14);
     Text& text = AddText(label, 50, true);
+    // Some languages' answers are long words; they shrink rather than break.
+    text.Wrap = false;
+    text.ShrinkToFit = true;
     Button& clickable = button.Node().AddComponent<Button>();
     clickable.TargetGraphic = faceImage;
     clickable.OnClick.Add(std::move(onClick));
@@ -98,6 +101,8 @@ void DesktopConsentDialog::Build() {
     title.Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -56}, {-80, 110});
     // Sized for the longest title of the strings file on one line.
     _title = AddText(title, 66, true);
+    _title->Wrap = false;
+    _title->ShrinkToFit = true;
     RectTransform& text = RectTransform::Create(panel.Node(), "Text");
     text.Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     text.SetOffsets({70, 270}, {-70, -200});

@@ -135,13 +135,13 @@ struct Painted {
 
 const std::vector<Painted>& Ads() {
     static const std::vector<Painted> ads{
-        {{"SKY SHEEP", "Bounce the whole flock home!", ColorRGBA::FromBytes(255, 150, 40),
+        {{"SKY SHEEP", "Bounce the flock home!", ColorRGBA::FromBytes(255, 150, 40),
           ColorRGBA::FromBytes(30, 60, 110)},
          PaintSkySheep},
-        {{"PEBBLE POP", "Pop one pebble. Pop them all!", ColorRGBA::FromBytes(60, 200, 90),
+        {{"PEBBLE POP", "Pop one, pop them all!", ColorRGBA::FromBytes(60, 200, 90),
           ColorRGBA::FromBytes(45, 20, 75)},
          PaintPebblePop},
-        {{"MOSS RALLY", "Tiny cars. Mossy tracks. Go!", ColorRGBA::FromBytes(240, 70, 60),
+        {{"MOSS RALLY", "Tiny cars, mossy tracks!", ColorRGBA::FromBytes(240, 70, 60),
           ColorRGBA::FromBytes(20, 55, 45)},
          PaintMossRally},
     };
