@@ -267,11 +267,12 @@ TEST_F(ClawContactTest, BringingBackTheSuperLaunchPickupOffersTheRewardOnce) {
     Tap();
     ASSERT_TRUE(RunUntilState(PlayerState::Retracting));
     EXPECT_FALSE(UIViewSuperRv::IsOpen()) << "only once it is home";
-    ASSERT_TRUE(RunUntilState(PlayerState::Aiming));
-    EXPECT_TRUE(UIViewSuperRv::IsOpen());
+    ASSERT_TRUE(GetEngine().RunUntil([] { return UIViewSuperRv::IsOpen(); }, 300));
     EXPECT_TRUE(pickup.Used());
+    EXPECT_EQ(UIViewSuperRv::Instance()->LastState, PlayerState::Aiming) << "home, ready to aim";
 
     UIViewSuperRv::Close();
+    EXPECT_EQ(Claw().PlayerState, PlayerState::Aiming);
     Drag({270, 300}, {0, -20}, 2); // a little down, so the throw lands close
     Release();
     Step(90);

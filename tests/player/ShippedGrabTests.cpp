@@ -1,4 +1,5 @@
 #include "ClawFixture.h"
+#include "ads/AdManager.h"
 #include "enemies/Bomb.h"
 #include "enemies/Crown.h"
 #include "enemies/EnemyAI.h"
@@ -9,10 +10,15 @@
 #include "game/states/GameStateMgr.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/NullAdNetwork.h"
+#include "platform/services/Services.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Button.h"
 #include "player/ClawController.h"
 #include "player/SuperLaunchPickup.h"
 #include "ui/UIViewSuperRv.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
@@ -157,16 +163,72 @@ TEST_F(ShippedGrabTest, ABosssCrownIsTakenAndThrownWithoutItsWearer) {
         << "a taken crown no longer follows its seat";
 }
 
-TEST_F(ShippedGrabTest, BringingBackASuperLaunchCrateOffersTheSuperLaunch) {
+struct SuperLaunchCase {
+    const char* Name;
+    bool Claim;
+};
+
+class SuperLaunchOfferTest : public ShippedGrabTest,
+                             public ::testing::WithParamInterface<SuperLaunchCase> {};
+
+TEST_P(SuperLaunchOfferTest, TheCrateOffersItOnceWithPlayPausedAndPlayGoesOnAfter) {
+    AdManager::Instance();
+    NullAdNetwork& ads = Services::Recorder<NullAdNetwork>();
+    ads.Initialized.Invoke(AdNetworkConfiguration{});
+    ads.SetReady(FullscreenAd::Rewarded, true);
     PlayFrom(1, 1, 0);
     SceneNode& crate = PropNamed("Grabbable");
     ASSERT_NE(crate.GetComponent<SuperLaunchPickup>(), nullptr);
+    const float launchSpeed = Claw().LaunchSpeed;
     GrabAt(crate);
     EXPECT_FALSE(UIViewSuperRv::IsOpen()) << "only once it is home";
-    ASSERT_TRUE(RunUntilState(PlayerState::Aiming));
-    EXPECT_TRUE(UIViewSuperRv::IsOpen());
+    ASSERT_TRUE(GetEngine().RunUntil([] { return UIViewSuperRv::IsOpen(); }, 240));
+    UIViewSuperRv& offer = *UIViewSuperRv::Instance();
     EXPECT_TRUE(crate.GetComponent<SuperLaunchPickup>()->Used());
+    EXPECT_EQ(offer.LastState, PlayerState::Aiming);
+    EXPECT_EQ(Claw().PlayerState, PlayerState::Inactive) << "the claw waits";
+    EXPECT_EQ(Time::TimeScale(), 0.0f);
+    const double paused = Time::TimeSinceStart();
+    EXPECT_FALSE(offer.CloseButton->Node().ActiveSelf());
+    Step(155); // 2.5 s, counted on the real clock while the game stands still
+    EXPECT_EQ(Time::TimeSinceStart(), paused);
+    EXPECT_TRUE(offer.CloseButton->Node().ActiveSelf());
+
+    if (GetParam().Claim) {
+        offer.ClaimButton->Click();
+        ASSERT_EQ(ads.Calls.Count("Show"), 1);
+        EXPECT_TRUE(ads.Calls.Of("Show")[0].ends_with(", super_launch)"));
+        EXPECT_TRUE(UIViewSuperRv::IsOpen()) << "nothing before the video pays";
+        ads.Events(FullscreenAd::Rewarded).RewardReceived.Invoke(AdInfo{});
+    } else {
+        offer.CloseButton->Click();
+    }
+    EXPECT_FALSE(UIViewSuperRv::IsOpen());
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
+    EXPECT_EQ(Claw().PlayerState, PlayerState::Aiming) << "the claw as it was";
+    EXPECT_EQ(Claw().SuperLaunch, GetParam().Claim);
+    EXPECT_EQ(Claw().Fire->ActiveSelf(), GetParam().Claim);
+    EXPECT_EQ(Claw().LaunchSpeed,
+              GetParam().Claim ? std::min(launchSpeed * 2, 750.0f) : launchSpeed);
+
+    // Thrown a little ahead, where it lands within reach, and brought home again.
+    PointerDown(270, 480);
+    Step();
+    ASSERT_TRUE(AimAt(FiringPoint().Position() + Vec3{0, -1.5f, 4}));
+    Release();
+    Step(120);
+    PointerDown(270, 480);
+    Step();
+    GrabAt(crate);
+    ASSERT_TRUE(RunUntilState(PlayerState::Aiming));
+    Step(5);
+    EXPECT_FALSE(UIViewSuperRv::IsOpen()) << "the crate offers it once";
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, SuperLaunchOfferTest,
+                         ::testing::Values(SuperLaunchCase{"Declined", false},
+                                           SuperLaunchCase{"Claimed", true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ShippedGrabTest, ABombLightsItsFuseWhenTakenAndIsArmedWhenThrown) {
     PlayFrom(0, 0, 1);

@@ -1,5 +1,6 @@
 #include "game/scenes/ViewsBuilder.h"
 
+#include "game/scenes/EndViewsBuilder.h"
 #include "game/scenes/HudBuilder.h"
 #include "game/scenes/ViewParts.h"
 #include "platform/scene/Scene.h"
@@ -87,11 +88,14 @@ SceneNode& ViewsBuilder::Build(Scene& scene) {
     ViewParts::Panel(shop, ViewParts::GREEN).RaycastTarget = true;
     ViewParts::Label(shop.Node(), "Caption", Strings::Get("SHOP"), 56);
     shop.Node().AddComponent<Button>().OnClick.Add([] { UIViewShop::Open(); });
-    AddView<UIViewEnd>(root, "UIViewEnd", 20, false, {0.1f, 0.3f}, {0.9f, 0.7f}, "STAGE_END");
-    AddView<UIViewRetry>(root, "UIViewRetry", 21, false, {0.1f, 0.3f}, {0.9f, 0.7f}, "RETRY");
-    AddView<UIViewSuperRv>(root, "UIViewSuperRv", 22, false, {0.1f, 0.3f}, {0.9f, 0.7f},
-                           "SUPER_LAUNCH");
-    AddView<UIViewUnlock>(root, "UIViewUnlock", 23, false, {0.1f, 0.3f}, {0.9f, 0.7f}, "NEW_SKIN");
+    UIViewEnd& end = AddView<UIViewEnd>(root, "UIViewEnd", 20, false, {}, {}, "");
+    EndViewsBuilder::BuildEndView(end, SafeArea(end), top);
+    UIViewRetry& retry = AddView<UIViewRetry>(root, "UIViewRetry", 21, false, {}, {}, "");
+    EndViewsBuilder::BuildRetryView(retry, SafeArea(retry));
+    UIViewSuperRv& superRv = AddView<UIViewSuperRv>(root, "UIViewSuperRv", 22, false, {}, {}, "");
+    EndViewsBuilder::BuildSuperRvView(superRv, SafeArea(superRv));
+    UIViewUnlock& unlock = AddView<UIViewUnlock>(root, "UIViewUnlock", 23, false, {}, {}, "");
+    EndViewsBuilder::BuildUnlockView(unlock, SafeArea(unlock));
     AddView<UIViewShop>(root, "UIViewShop", 24, false, {0.05f, 0.05f}, {0.95f, 0.8f}, "SHOP");
     AddView<UIViewSettings>(root, "UIViewSettings", 30, false, {0.1f, 0.3f}, {0.9f, 0.7f},
                             "SETTINGS");
