@@ -6,6 +6,7 @@
 #include "platform/scene/SceneNode.h"
 #include "platform/time/TweenManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -214,8 +215,11 @@ Tween Tween::Int(ObjectId target, std::function<int()> get, std::function<void(i
                  float duration) {
     return MakeValueTween<int>(
         target, duration, std::move(get), std::move(set), to, [](int a, int b, float t, bool) {
-            return static_cast<int>(
-                std::nearbyint(static_cast<float>(a) + static_cast<float>(b - a) * t));
+            // In double: a float cannot hold every int (2147483647 reads as 2^31, which no int
+            // holds), and b - a may not fit an int either.
+            const double v = std::nearbyint(a + (static_cast<double>(b) - a) * t);
+            return static_cast<int>(std::clamp(v, static_cast<double>(std::min(a, b)),
+                                               static_cast<double>(std::max(a, b))));
         });
 }
 

@@ -1,6 +1,7 @@
 #include "platform/time/Tween.h"
 #include "support/EngineFixture.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -185,6 +186,27 @@ TEST_F(TweenTest, IntegerTweenRoundsAlongTheWay) {
         });
     Seconds(5.0f);
     EXPECT_EQ(seen, (std::vector<int>{4, 3, 2, 1, 0}));
+}
+
+TEST_F(TweenTest, IntegerTweenReachesTheEndsOfTheIntRangeExactly) {
+    struct Span {
+        int From, To;
+    };
+    for (Span span :
+         {Span{2147483600, 2147483647}, Span{-2147483647 - 1, 2147483647}, Span{2147483647, 0}}) {
+        int value = span.From;
+        bool inside = true;
+        Tween::Int(
+            ObjectId{}, [&] { return value; }, [&](int v) { value = v; }, span.To, 1.0f)
+            .SetEase(Ease::Linear)
+            .OnUpdate([&] {
+                if (value < std::min(span.From, span.To) || value > std::max(span.From, span.To))
+                    inside = false;
+            });
+        Seconds(1.5f);
+        EXPECT_EQ(value, span.To) << span.From;
+        EXPECT_TRUE(inside) << span.From;
+    }
 }
 
 TEST_F(TweenTest, ShakeReturnsExactlyToItsStart) {
