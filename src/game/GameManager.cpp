@@ -19,6 +19,7 @@
 #include "platform/time/Tween.h"
 #include "platform/time/Wait.h"
 #include "player/CameraController.h"
+#include "player/CameraFlight.h"
 #include "player/PlayerController.h"
 #include "player/SkinType.h"
 #include "services/Analytics.h"
@@ -335,7 +336,19 @@ TimedRoutine GameManager::ShowBoss() {
     SceneNode* cameraNode = camera.Camera ? &camera.Camera->Node() : rig.Get();
     if (boss) cameraNode->SetPosition(boss->Node().Position() + Vec3{0, 4, -6.5f});
     co_await Wait::Seconds(2.0f);
-    if (SceneNode* r = rig.Get()) Tween::Move(*r, remembered, 1.0f);
+    if (SceneNode* r = rig.Get()) {
+        // Back to the claw over the levels in between, not through their rings and heads, easing
+        // out of the boss's view and into the claw's.
+        Vec3 from = r->Position();
+        float lift = CameraFlight::LiftOver(from, remembered);
+        Tween::Value(0.0f, 1.0f, 1.0f,
+                     [rig, from, remembered, lift](float t) {
+                         if (SceneNode* node = rig.Get())
+                             node->SetPosition(CameraFlight::At(from, remembered, lift, t));
+                     })
+            .SetEase(Ease::InOutSine)
+            .SetTarget(rig.Id());
+    }
     co_await Wait::Seconds(1.25f);
 
     ShowingBoss = false;
