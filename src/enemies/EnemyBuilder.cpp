@@ -467,6 +467,9 @@ SceneNode& EnemyBuilder::Build(Scene& scene, SceneNode* parent, const EnemyLook&
     rootBody.SetMass(MASS - PARTS_MASS);
     rootBody.SetKinematic(true);
     rootBody.SetUseGravity(false);
+    // The root's shapes (the hit volume, solid once a super launch turns the enemy into a bomb)
+    // enclose the limbs; they must not fight them.
+    rootBody.SetTouchesOwnTree(false);
 
     Rig rig = BuildBody(scene, root, look);
     // Under the hips rather than the root: the spot stays under the body when it goes limp, is

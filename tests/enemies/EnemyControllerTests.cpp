@@ -1,4 +1,5 @@
 #include "EnemyFixture.h"
+#include "enemies/Bomb.h"
 #include "enemies/EnemyBodyAnimator.h"
 #include "enemies/FaceExpressionHandler.h"
 #include "enemies/RagdollController.h"
@@ -6,6 +7,7 @@
 #include "enemies/UIHealthbar.h"
 #include "platform/graphics/Material.h"
 #include "platform/physics/CharacterBody.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/NullHaptics.h"
@@ -232,6 +234,32 @@ TEST_F(EnemyControllerTest, DeactivatingGoesLimpAndGreyOnceAndStopsTheBehaviourE
     EXPECT_EQ(died, 1);
     EXPECT_EQ(deactivated, 1) << "already limp";
     EXPECT_EQ(Manager().Kills, 1);
+}
+
+/// Counts the collisions its node hears with shapes of its own node tree.
+class OwnTreeCollisions final : public Component {
+public:
+    int Count = 0;
+    void OnCollisionEnter(const Collision& collision) override {
+        if (collision.OtherNode && collision.OtherNode->IsChildOf(Node())) ++Count;
+    }
+};
+
+TEST_F(EnemyControllerTest, TurnedIntoABombItGoesSolidWithoutHittingItsOwnLimbs) {
+    EnemyController& enemy = Walker({0, 1, 8});
+    auto& own = enemy.Node().AddComponent<OwnTreeCollisions>();
+    enemy.Activate();
+    enemy.Death();
+    Claw().StartRoutine(enemy.TurnIntoBomb());
+    Run(0.2f);
+    EXPECT_EQ(enemy.GetComponent<Bomb>(), nullptr) << "a quarter second later";
+    Run(0.1f);
+    ASSERT_NE(enemy.GetComponent<Bomb>(), nullptr);
+    EXPECT_TRUE(enemy.GetComponent<Bomb>()->Activated);
+    EXPECT_FALSE(enemy.HitVolume()->IsTrigger());
+    Run(1.0f);
+    // A bomb goes off at its next collision: that must not be with the limbs it holds.
+    EXPECT_EQ(own.Count, 0);
 }
 
 TEST_F(EnemyControllerTest, AFriendsLossLosesTheLevelOnce) {

@@ -23,7 +23,8 @@ struct PhysicsProxy {
     Collider* Shape = nullptr;  ///< set for a shape on its own
     Rigidbody* Owner = nullptr; ///< the body the object belongs to (itself for a compound)
     const SceneNode* Node = nullptr;
-    /// Character bodies never touch the shapes of their own node tree.
+    /// Character bodies, and bodies kept apart from their tree, never touch the shapes of their
+    /// own node tree.
     const SceneNode* IgnoreSubtree = nullptr;
     MotionKind Kind = MotionKind::Static;
     bool Trigger = false;

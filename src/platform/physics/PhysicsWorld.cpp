@@ -217,6 +217,16 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
     }
 }
 
+void PhysicsWorld::ApplyTreeFilter(Rigidbody& body) {
+    btDiscreteDynamicsWorld& world = _backend->World;
+    body._proxy.IgnoreSubtree = body._touchesOwnTree ? nullptr : &body.Node();
+    world.refreshBroadphaseProxy(body._body.get());
+    for (Collider* collider : body._attached) {
+        UpdateProxyFilter(*collider);
+        world.refreshBroadphaseProxy(collider->_object.get());
+    }
+}
+
 bool PhysicsWorld::LayersCollide(int a, int b) const {
     return (_layerMasks[LayerIndex(a)] >> LayerIndex(b)) & 1u;
 }
@@ -248,6 +258,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     body._proxy.Body = &body;
     body._proxy.Owner = &body;
     body._proxy.Node = &node;
+    body._proxy.IgnoreSubtree = body._touchesOwnTree ? nullptr : &node;
     btTransform pose = PoseOf(node);
     rb.setWorldTransform(pose);
     rb.setInterpolationWorldTransform(pose);
@@ -487,7 +498,10 @@ void PhysicsWorld::UpdateProxyFilter(Collider& collider) {
     proxy.Body = nullptr;
     proxy.Owner = owner;
     proxy.Node = &node;
-    proxy.IgnoreSubtree = collider.IsCharacter() ? &node : nullptr;
+    // A character, or a shape of a body kept apart from its own tree, ignores that tree.
+    proxy.IgnoreSubtree = collider.IsCharacter()             ? &node
+                          : owner && !owner->_touchesOwnTree ? &owner->Node()
+                                                             : nullptr;
     proxy.Trigger = collider._isTrigger;
     if (owner)
         proxy.Kind = owner->_kinematic ? MotionKind::Kinematic : MotionKind::Dynamic;

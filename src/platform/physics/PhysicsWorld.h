@@ -102,6 +102,8 @@ private:
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
     void ApplyBodySettings(Rigidbody& body);
+    /// The body keeps to, or stops keeping apart from, its own tree: its pairs form again.
+    void ApplyTreeFilter(Rigidbody& body);
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);
     /// The shape changed (size, trigger, simulated): take it out now, put it back at the flush.

@@ -63,6 +63,12 @@ void Rigidbody::SetFreezeRotation(bool freeze) {
     SetConstraints(static_cast<RigidbodyConstraints>(freeze ? bits | rotation : bits & ~rotation));
 }
 
+void Rigidbody::SetTouchesOwnTree(bool touches) {
+    if (_touchesOwnTree == touches) return;
+    _touchesOwnTree = touches;
+    if (_inWorld) _world->ApplyTreeFilter(*this);
+}
+
 void Rigidbody::SetContinuousCollision(bool continuous) {
     _continuous = continuous;
     if (_inWorld) _world->ApplyBodySettings(*this);

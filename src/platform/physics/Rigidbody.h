@@ -90,6 +90,11 @@ public:
     void SetConstraints(RigidbodyConstraints constraints);
     void SetFreezeRotation(bool freeze);
 
+    /// Off, this body's shapes never touch the bodies and shapes below it in its node tree: a
+    /// ragdoll's root with its own limbs (on by default).
+    bool TouchesOwnTree() const { return _touchesOwnTree; }
+    void SetTouchesOwnTree(bool touches);
+
     /// Sweeps fast bodies between steps so they do not pass through thin shapes (off by default).
     bool ContinuousCollision() const { return _continuous; }
     void SetContinuousCollision(bool continuous);
@@ -130,6 +135,7 @@ private:
     float _angularDrag = 0.05f;
     bool _sleepingAllowed = true;
     bool _continuous = false;
+    bool _touchesOwnTree = true;
     RigidbodyConstraints _constraints = RigidbodyConstraints::None;
     Vec3 _velocity{};        ///< kept while out of the world
     Vec3 _angularVelocity{}; ///< kept while out of the world

@@ -1,6 +1,7 @@
 #include "PhysicsFixture.h"
 #include "platform/physics/CapsuleCollider.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace clawline::test {
@@ -170,6 +171,32 @@ TEST_F(ContactTest, LayerMatrixLetsBodiesPassThrough) {
     StepPhysics(60);
     EXPECT_NEAR(ghost.Position().y, 0.5f, 0.05f);
     EXPECT_EQ(probe.Collisions.size(), 1u);
+}
+
+TEST_F(ContactTest, ABodyKeptApartFromItsTreeNeverTouchesItsOwnLimbs) {
+    // A root body with a limb body overlapping it, as a ragdoll's root overlaps its parts.
+    for (bool apart : {true, false}) {
+        SceneNode& root = Node(apart ? "Apart" : "Together", {apart ? 0.0f : 10.0f, 5, 0});
+        root.AddComponent<BoxCollider>(Vec3{1, 1, 1});
+        Rigidbody& rootBody = Body(root, false, false);
+        rootBody.SetTouchesOwnTree(!apart);
+        auto& probe = root.AddComponent<ContactProbe>();
+        SceneNode& limb = Node("Limb", root.Position() + Vec3{0.3f, 0, 0}, &root);
+        limb.AddComponent<BoxCollider>(Vec3{1, 1, 1});
+        Body(limb, false, false);
+        // Something else still meets it.
+        SceneNode& other = Node("Other", root.Position() + Vec3{0, -0.9f, 0});
+        other.AddComponent<BoxCollider>(Vec3{1, 1, 1});
+        StepPhysics(5);
+        auto touches = [&](const char* name) {
+            return std::count(probe.Collisions.begin(), probe.Collisions.end(), name) > 0;
+        };
+        EXPECT_EQ(touches("Limb"), !apart) << (apart ? "apart" : "together");
+        EXPECT_TRUE(touches("Other"));
+        if (apart) {
+            EXPECT_NEAR(limb.Position().x - root.Position().x, 0.3f, 1e-3f) << "not pushed";
+        }
+    }
 }
 
 TEST_F(ContactTest, FastTriggerReportsWhatItPassesThrough) {
