@@ -293,6 +293,22 @@ void ConnectGameCommands(AutomationServer& server) {
         claw->SwapSkin(static_cast<SkinType>(value));
         return nlohmann::ordered_json{{"skin", value}};
     });
+    // {"cmd":"finish","outcome":"win"|"lose"}: the level being played ends as the exit or the
+    // claw's last health point would end it; won on a stage's last level, the stage is done.
+    server.AddCommand("finish", [](const nlohmann::ordered_json& request) {
+        auto outcome = request.find("outcome");
+        if (outcome == request.end() || !outcome->is_string() ||
+            (*outcome != "win" && *outcome != "lose"))
+            throw AutomationError("finish needs \"outcome\": \"win\" or \"lose\"");
+        GameManager* manager = GameManager::Find();
+        if (!manager || manager->CurrentState != LevelState::Started)
+            throw AutomationError("no level is being played");
+        if (*outcome == "win")
+            manager->EndLevel();
+        else
+            manager->PlayerLose();
+        return nlohmann::ordered_json{{"outcome", *outcome}};
+    });
     // {"cmd":"adComplete"} / {"cmd":"adClose"}: the ad on screen is watched to the end and
     // closed, or closed at once (a rewarded video closed early pays nothing). The game hears
     // of it on the next frame, as from the network.

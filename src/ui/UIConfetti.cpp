@@ -15,8 +15,8 @@ namespace {
 
 // Interface units per second (squared): a throw that peaks in the upper half of a portrait
 // screen and a fall slowed by the paper's drag.
-constexpr float GRAVITY = 1500.0f;
-constexpr float DRAG = 1.6f;
+constexpr float GRAVITY = 1100.0f;
+constexpr float DRAG = 2.0f;
 constexpr float FADE_SECONDS = 0.6f;
 
 } // namespace
@@ -32,7 +32,7 @@ void UIConfetti::Burst() {
         const bool left = i % 2 == 0;
         Flight& f = _flights[i];
         f.Position = {left ? 0.0f : size.x, Random::Range(0.0f, size.y * 0.1f)};
-        const float speed = Random::Range(1700.0f, 2600.0f);
+        const float speed = Random::Range(2900.0f, 4200.0f);
         const float angle = Random::Range(60.0f, 82.0f) * Mathf::DEG2RAD;
         f.Velocity = {std::cos(angle) * speed * (left ? 1.0f : -1.0f), std::sin(angle) * speed};
         f.Spin = Random::Range(-360.0f, 360.0f);

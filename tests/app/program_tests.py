@@ -268,6 +268,69 @@ class HeadlessProgram(ProgramTest):
         self.assertEqual((record["CurrentKills"], record["CurrentLevel"], record["TotalLevel"]),
                          (1, 1, 2))
 
+    def end_of_stage(self, outcome, after):
+        """Plays into the last level of the first stage from a save, ends it with `outcome` and
+        sends `after`; the states from the end on, and the saved record last."""
+        os.makedirs(self.path("data"))
+        with open(os.path.join(self.path("data"), "Player_v030.Data"), "w") as f:
+            json.dump({"CurrentLevel": 3, "TotalLevel": 11, "TotalStage": 2, "CurrentKills": 7,
+                       "CurrentHealth": 3, "LaunchCount": 2, "UnlockedSkins": [0]}, f)
+        lines = [request("step", frames=400), request("pointer", action="down", x=270, y=500),
+                 request("step", frames=20), request("pointer", action="up", x=270, y=500),
+                 request("step", frames=10), request("finish", outcome=outcome),
+                 request("step", frames=2), request("state"), *after, request("player"),
+                 request("quit")]
+        run = self.run_program("--headless", "--automation", "--ads",
+                               "consent=DoesNotApply,interstitial=1,rewarded=1,closeAfter=1",
+                               lines=lines,
+                               game=True)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        replies = [json.loads(line) for line in run.stdout.splitlines()]
+        for reply in replies:
+            self.assertTrue(reply["ok"], reply)
+        return [reply for reply in replies[7:] if "openViews" in reply or "data" in reply]
+
+    def view(self, state, name):
+        views = {v["view"]: v["texts"] for v in state["openViews"]}
+        self.assertIn(name, views, state["openViews"])
+        return views[name]
+
+    def test_a_won_stage_pays_the_meter_multiplies_and_continue_starts_the_next(self):
+        after = [request("step", frames=400), request("state"),
+                 request("click", path="UI/UIViewEnd/SafeArea/CoinRVButton"),
+                 request("step", frames=200), request("state"),
+                 request("click", path="UI/UIViewEnd/SafeArea/ContinueButton"),
+                 request("step", frames=300), request("state")]
+        won, meter, paid, next_stage, player = self.end_of_stage("win", after)
+        self.assertEqual(won["currency"], 74, "paid as the view opens, before it fades in")
+        texts = self.view(meter, "UIViewEnd")
+        self.assertIn("PERFECT!", texts)
+        self.assertIn("+74  <sprite=0>", texts, "(7 kills + 3 stages) x 5 + 12 levels x 2")
+        self.assertIn("<sprite=0> 74", texts, "continue with the plain coins")
+        self.assertNotIn("UIViewTop", [v["view"] for v in meter["openViews"]])
+        factor = paid["currency"] // 74
+        self.assertEqual(paid["currency"], 74 * factor, "the video paid the meter's factor")
+        self.assertIn(factor, (2, 3, 4, 5))
+        self.assertIn(f"+{paid['currency']}  <sprite=0>", self.view(paid, "UIViewEnd"))
+        self.assertIn("CONTINUE", self.view(paid, "UIViewEnd"))
+        self.assertEqual((next_stage["appState"], next_stage["currency"]),
+                         ("MenuState", paid["currency"]))
+        self.assertEqual(self.view(next_stage, "UIViewTop")[0], "LEVEL 4")
+        self.assertEqual((player["data"]["CurrentLevel"], player["data"]["CurrentKills"]), (0, 0))
+
+    def test_a_lost_level_offers_the_retry_then_shows_the_loss_and_starts_the_stage_again(self):
+        after = [request("step", frames=200), request("state"),
+                 request("step", frames=400), request("state"),
+                 request("click", path="UI/UIViewEnd/SafeArea/ContinueButton"),
+                 request("step", frames=300), request("state")]
+        retry, _, lost, again, player = self.end_of_stage("lose", after)
+        self.assertEqual(self.view(retry, "UIViewRetry")[:2], ["RETRY?", "5"])
+        self.assertNotIn("UIViewEnd", [v["view"] for v in retry["openViews"]])
+        self.assertEqual(self.view(lost, "UIViewEnd"), ["0", "YOU DIED", "CONTINUE"])
+        self.assertEqual(again["appState"], "MenuState")
+        self.assertEqual((player["data"]["CurrentLevel"], player["data"]["TotalLevel"]), (0, 8))
+        self.assertEqual(player["data"]["LevelAttempt"], 1)
+
     def test_closing_the_input_ends_the_run_like_quit(self):
         run = self.run_program("--headless", "--automation", "--state-hash",
                                lines=[request("step", frames=2)])

@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Outline.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/SpriteLibrary.h"
@@ -31,7 +32,7 @@ namespace {
 
 using TavrinLocalization::Strings;
 
-constexpr ColorRGBA DIM{0.03f, 0.04f, 0.10f, 0.78f};
+constexpr ColorRGBA DIM{0.03f, 0.04f, 0.10f, 0.86f};
 constexpr ColorRGBA GREY{0.46f, 0.49f, 0.56f, 1.0f};
 constexpr ColorRGBA GREY_EDGE{0.27f, 0.29f, 0.35f, 1.0f};
 constexpr ColorRGBA BAR_BACK{0.05f, 0.06f, 0.12f, 0.9f};
@@ -41,7 +42,18 @@ constexpr ColorRGBA DAMAGE_GREEN{0.45f, 0.95f, 0.45f, 1.0f};
 // the share of the swing it is away from the middle (0.2, 0.5, 0.8). The zones are drawn on
 // that scale, the outer ones a little past the swing so the fan reads as whole.
 constexpr float ARROW_START = 40.0f;
-constexpr float METER_RADIUS = 330.0f;
+constexpr float METER_RADIUS = 420.0f;
+// Shares of the safe area's height, top to bottom: the result, the coins, the skin bar, the
+// meter over its video button, and continue.
+constexpr float HEADER_Y = 0.84f;
+constexpr float DAMAGE_Y = 0.775f;
+constexpr float KILLS_Y = 0.715f;
+constexpr float EARNINGS_Y = 0.65f;
+constexpr float PROGRESS_Y = 0.565f;
+/// Where the fan's centre sits; the fan rises from there.
+constexpr float METER_Y = 0.262f;
+constexpr float COIN_RV_Y = 0.17f;
+constexpr float CONTINUE_Y = 0.06f;
 struct Zone {
     float From; ///< share of the swing from the middle
     float To;
@@ -76,7 +88,9 @@ RectTransform& Place(SceneNode& parent, const char* name, float y, Vec2 size, fl
 Text& Caption(SceneNode& parent, const char* name, float y, Vec2 size, std::string text,
               float fontSize) {
     Text& label = ViewParts::LabelOn(Place(parent, name, y, size), std::move(text), fontSize);
+    // Some languages' words run long; they shrink rather than leave the screen.
     label.Wrap = false;
+    label.ShrinkToFit = true;
     return label;
 }
 
@@ -98,7 +112,9 @@ Button& VideoButton(SceneNode& parent, const char* name, float y, Vec2 size, std
     RectTransform& text = RectTransform::Create(face, "Caption");
     text.Stretch();
     text.SetOffsets({150, 0}, {-30, 0});
-    ViewParts::LabelOn(text, std::move(caption), 64).Wrap = false;
+    Text& label = ViewParts::LabelOn(text, std::move(caption), 64);
+    label.Wrap = false;
+    label.ShrinkToFit = true;
     return button;
 }
 
@@ -106,15 +122,19 @@ Button& VideoButton(SceneNode& parent, const char* name, float y, Vec2 size, std
 Button& DeclineButton(SceneNode& parent, float y) {
     RectTransform& rect = Place(parent, "CloseButton", y, {420, 110});
     Button& button = ViewParts::ChunkyButton(rect, GREY, GREY_EDGE);
-    ViewParts::Label(ViewParts::Face(button), "Caption", Strings::Get("NO_THANKS"), 46).Wrap =
-        false;
+    RectTransform& caption = RectTransform::Create(ViewParts::Face(button), "Caption");
+    caption.Stretch(16);
+    Text& label = ViewParts::LabelOn(caption, Strings::Get("NO_THANKS"), 46);
+    label.Wrap = false;
+    label.ShrinkToFit = true;
     return button;
 }
 
-/// A sector of the meter's fan between two angles, clockwise from straight up.
-void Sector(SceneNode& fan, float fromDegrees, float toDegrees, ColorRGBA color) {
-    RectTransform& rect = RectTransform::Create(fan, "Zone");
-    rect.SetSize({METER_RADIUS * 2, METER_RADIUS * 2});
+/// A sector of a circle between two angles, clockwise from straight up.
+void Sector(SceneNode& fan, const char* name, float radius, float fromDegrees, float toDegrees,
+            ColorRGBA color) {
+    RectTransform& rect = RectTransform::Create(fan, name);
+    rect.SetSize({radius * 2, radius * 2});
     Image& image = ViewParts::Picture(rect, SpriteLibrary::CIRCLE, color, ImageType::Filled);
     image.FillMethod = ImageFillMethod::Radial360;
     image.FillOrigin = ImageFillOrigin::Top;
@@ -124,47 +144,59 @@ void Sector(SceneNode& fan, float fromDegrees, float toDegrees, ColorRGBA color)
     rect.Node().SetLocalEulerAngles({0, 0, -fromDegrees});
 }
 
+/// A fan of the four factors, the best in the middle, over which the arrow swings; the arrow
+/// turns about the fan's centre at the bottom of the meter.
 void BuildMeter(UIViewEnd& view, SceneNode& area) {
-    RectTransform& meter = Place(area, "Meter", 0.285f, {METER_RADIUS * 2, METER_RADIUS + 60});
-    // The fan's centre, where the arrow turns, sits at the bottom of the meter.
+    RectTransform& meter = RectTransform::Create(area, "Meter");
+    meter.Set({0.5f, METER_Y}, {0.5f, METER_Y}, {0.5f, 0}, {},
+              {METER_RADIUS * 2, METER_RADIUS + 40});
     RectTransform& hub = RectTransform::Create(meter.Node(), "Fan");
-    hub.Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 30}, {10, 10});
+    hub.Set({0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    const float edge = ZONES.back().To * ARROW_START;
+    Sector(hub.Node(), "Rim", METER_RADIUS + 12, -edge - 1.5f, edge + 1.5f, ViewParts::OUTLINE);
     for (const Zone& zone : ZONES) {
-        Sector(hub.Node(), -zone.To * ARROW_START, -zone.From * ARROW_START, zone.Color);
-        Sector(hub.Node(), zone.From * ARROW_START, zone.To * ARROW_START, zone.Color);
+        Sector(hub.Node(), "Zone", METER_RADIUS, -zone.To * ARROW_START, -zone.From * ARROW_START,
+               zone.Color);
+        Sector(hub.Node(), "Zone", METER_RADIUS, zone.From * ARROW_START, zone.To * ARROW_START,
+               zone.Color);
     }
-    RectTransform& inner = RectTransform::Create(hub.Node(), "Inner");
-    inner.SetSize({METER_RADIUS * 0.9f, METER_RADIUS * 0.9f});
-    ViewParts::Picture(inner, SpriteLibrary::CIRCLE, ViewParts::PANEL.WithAlpha(1.0f));
+    Sector(hub.Node(), "Inner", METER_RADIUS * 0.5f, -edge - 2, edge + 2,
+           ViewParts::PANEL.WithAlpha(1.0f));
     for (const Zone& zone : ZONES) {
-        const float mid = (zone.From + std::min(zone.To, 1.0f)) * 0.5f * ARROW_START;
+        const float mid = (zone.From + zone.To) * 0.5f * ARROW_START;
         for (float side : {-1.0f, 1.0f}) {
             if (zone.Factor == 5 && side > 0) continue; // the middle zone has one label
             const float angle = zone.Factor == 5 ? 0.0f : side * mid;
             const float rad = angle * Mathf::DEG2RAD;
             RectTransform& label = RectTransform::Create(hub.Node(), "Factor");
-            label.SetSize({130, 70});
+            label.SetSize({110, 60});
             label.SetAnchoredPosition(
-                {std::sin(rad) * METER_RADIUS * 0.74f, std::cos(rad) * METER_RADIUS * 0.74f});
+                {std::sin(rad) * METER_RADIUS * 0.76f, std::cos(rad) * METER_RADIUS * 0.76f});
             label.Node().SetLocalEulerAngles({0, 0, -angle});
-            ViewParts::LabelOn(label, "x" + std::to_string(zone.Factor), 48).Wrap = false;
+            ViewParts::LabelOn(label, "x" + std::to_string(zone.Factor), 38).Wrap = false;
         }
     }
     RectTransform& arrow = RectTransform::Create(hub.Node(), "Arrow");
     arrow.SetSize({10, 10});
     arrow.Node().SetLocalEulerAngles({0, 0, ARROW_START});
     RectTransform& needle = RectTransform::Create(arrow.Node(), "Needle");
-    needle.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0}, {0, -20}, {70, METER_RADIUS * 1.05f});
+    needle.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0}, {0, -10}, {64, METER_RADIUS * 0.98f});
     ViewParts::Picture(needle, SpriteLibrary::ARROW, ColorRGBA::White());
+    Outline& needleEdge = needle.Node().AddComponent<Outline>();
+    needleEdge.EffectColor = ViewParts::OUTLINE;
+    needleEdge.EffectDistance = {4, -4};
     RectTransform& cap = RectTransform::Create(hub.Node(), "Cap");
-    cap.SetSize({70, 70});
-    ViewParts::Picture(cap, SpriteLibrary::CIRCLE, ColorRGBA::White());
+    cap.SetSize({76, 76});
+    ViewParts::Picture(cap, SpriteLibrary::CIRCLE, ViewParts::OUTLINE);
+    RectTransform& capFace = RectTransform::Create(cap.Node(), "Face");
+    capFace.Stretch(8);
+    ViewParts::Picture(capFace, SpriteLibrary::CIRCLE, ColorRGBA::White());
     view.Meter = meter.Node();
     view.MeterArrow = arrow.Node();
 }
 
 void BuildProgress(UIViewEnd& view, SceneNode& area) {
-    RectTransform& bar = Place(area, "SkinProgress", 0.47f, {620, 64}, 0.44f);
+    RectTransform& bar = Place(area, "SkinProgress", PROGRESS_Y, {620, 64}, 0.44f);
     ViewParts::Panel(bar, BAR_BACK);
     RectTransform& fillArea = RectTransform::Create(bar.Node(), "FillArea");
     fillArea.Stretch(8);
@@ -246,31 +278,31 @@ void EndViewsBuilder::BuildEndView(UIViewEnd& view, SceneNode& area, const UIVie
     Backdrop(root);
     BuildCounter(view, area, top);
 
-    RectTransform& glow = Place(area, "Glow", 0.79f, {1000, 1000});
+    RectTransform& glow = Place(area, "Glow", HEADER_Y, {1000, 1000});
     ViewParts::Picture(glow, SpriteLibrary::GLOW, ViewParts::GOLD.WithAlpha(0.55f));
     view.Glow = glow.Node();
-    Text& header = Caption(area, "Header", 0.79f, {1000, 220}, "", 150);
+    Text& header = Caption(area, "Header", HEADER_Y, {1000, 220}, "", 150);
     header.Color = ViewParts::GOLD;
     view.HeaderText = header;
-    Text& damage = Caption(area, "Damage", 0.705f, {900, 90}, Strings::Get("NO_DAMAGE"), 60);
+    Text& damage = Caption(area, "Damage", DAMAGE_Y, {900, 90}, Strings::Get("NO_DAMAGE"), 60);
     damage.Color = DAMAGE_GREEN;
     view.DamageText = damage;
 
-    RectTransform& kills = Place(area, "Kills", 0.64f, {360, 110});
+    RectTransform& kills = Place(area, "Kills", KILLS_Y, {360, 110});
     Icon(kills.Node(), "Skull", SpriteLibrary::SKULL, {96, 96}, {-70, 0});
     RectTransform& count = RectTransform::Create(kills.Node(), "Count");
     count.Set({0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
     view.TotalKillsText = ViewParts::LabelOn(count, "x0", 72);
     view.TotalKillsObject = kills.Node();
     // The label stays empty until a win pays: a loss leaves it as it is.
-    Text& earnings = Caption(area, "Earnings", 0.565f, {900, 150}, "", 120);
+    Text& earnings = Caption(area, "Earnings", EARNINGS_Y, {900, 150}, "", 120);
     earnings.Color = ViewParts::GOLD;
     view.CoinEarnings = earnings;
 
     BuildProgress(view, area);
     BuildMeter(view, area);
 
-    Button& rv = VideoButton(area, "CoinRVButton", 0.165f, {620, 170}, "");
+    Button& rv = VideoButton(area, "CoinRVButton", COIN_RV_Y, {620, 170}, "");
     SceneNode& face = ViewParts::Face(rv);
     Text& amount = *face.Find("Caption")->GetComponent<Text>();
     RectTransform::Of(amount.Node()).SetOffsets({150, 0}, {-120, 0});
@@ -279,10 +311,13 @@ void EndViewsBuilder::BuildEndView(UIViewEnd& view, SceneNode& area, const UIVie
     Icon(face, "Coin", SpriteLibrary::COIN, {84, 84}, {620 * 0.5f - 80, 0});
     view.CoinRVButton = rv;
 
-    RectTransform& next = Place(area, "ContinueButton", 0.055f, {480, 140});
+    RectTransform& next = Place(area, "ContinueButton", CONTINUE_Y, {480, 140});
     Button& nextButton = ViewParts::ChunkyButton(next, ViewParts::GREEN, ViewParts::GREEN_EDGE);
-    Text& nextText = ViewParts::Label(ViewParts::Face(nextButton), "Caption", "", 64);
+    RectTransform& nextCaption = RectTransform::Create(ViewParts::Face(nextButton), "Caption");
+    nextCaption.Stretch(20);
+    Text& nextText = ViewParts::LabelOn(nextCaption, "", 64);
     nextText.Wrap = false;
+    nextText.ShrinkToFit = true;
     view.ContinueButton = nextButton;
     view.ContinueText = nextText;
 
@@ -327,7 +362,7 @@ void EndViewsBuilder::BuildSuperRvView(UIViewSuperRv& view, SceneNode& area) {
     SceneNode& root = view.Node();
     view.CanvasGroup = &root.AddComponent<CanvasGroup>();
     Backdrop(root);
-    Caption(area, "Title", 0.74f, {1000, 180}, Strings::Get("SUPER_LAUNCH"), 120).Color =
+    Caption(area, "Title", 0.74f, {1000, 180}, Strings::Get("SUPER_LAUNCH"), 110).Color =
         ViewParts::GOLD;
     RectTransform& glow = Place(area, "Glow", 0.55f, {760, 760});
     ViewParts::Picture(glow, SpriteLibrary::GLOW, ViewParts::GOLD.WithAlpha(0.5f));
