@@ -190,8 +190,9 @@ void EnemyBodyAnimator::Pose(float dt) {
     e[UPPER_R] = Mix(e[UPPER_R], ROCKET_UPPER_ARM, _rocket);
     e[LOWER_R] = Mix(e[LOWER_R], ROCKET_LOWER_ARM, _rocket);
 
-    // The punch: the right fist is drawn back while the shoulders turn away, then driven out
-    // so it is fully out at the strike time, held a moment and brought back.
+    // The punch: a haymaker that reads from the front. The right fist is swung up and out to
+    // the side while the shoulders turn away, then brought round and down at the player so it
+    // is fully out at the strike time; held a moment, then back.
     if (_punch >= 0.0f) {
         float strike = _strike;
         float start = strike - std::min(STRIKE_LENGTH, strike * 0.5f);
@@ -202,11 +203,12 @@ void EnemyBodyAnimator::Pose(float dt) {
             Vec3 rest = e[joint];
             e[joint] = Mix(Mix(Mix(rest, drawn, windup), thrown, out), rest, back);
         };
-        punch(UPPER_R, {38.0f, 0.0f, 14.0f}, {-88.0f, 0.0f, 4.0f});
-        punch(LOWER_R, {-125.0f, 0.0f, 0.0f}, {-4.0f, 0.0f, 0.0f});
-        punch(UPPER_L, {-40.0f, 0.0f, -10.0f}, {15.0f, 0.0f, -12.0f});
-        punch(LOWER_L, {-90.0f, 0.0f, 0.0f}, {-60.0f, 0.0f, 0.0f});
-        punch(CHEST, {e[CHEST].x - 4.0f, 24.0f, 0.0f}, {e[CHEST].x + 9.0f, -20.0f, 0.0f});
+        punch(UPPER_R, {-35.0f, 0.0f, 125.0f}, {-92.0f, 0.0f, -12.0f});
+        punch(LOWER_R, {-95.0f, 0.0f, 0.0f}, {-6.0f, 0.0f, 0.0f});
+        punch(UPPER_L, {-30.0f, 0.0f, -25.0f}, {10.0f, 0.0f, -20.0f});
+        punch(LOWER_L, {-80.0f, 0.0f, 0.0f}, {-50.0f, 0.0f, 0.0f});
+        punch(CHEST, {e[CHEST].x - 8.0f, 18.0f, -6.0f}, {e[CHEST].x + 14.0f, -24.0f, 4.0f});
+        punch(HEAD, {-6.0f, -10.0f, 0.0f}, {6.0f, 12.0f, 0.0f});
     }
 
     // The flinch of a hit: thrown back, arms flung out.
