@@ -510,7 +510,8 @@ SceneNode& EnemyBuilder::Build(Scene& scene, SceneNode* parent, const EnemyLook&
 SceneNode& EnemyBuilder::BuildHealthbar(Scene& scene, SceneNode* parent) {
     SceneNode& node = scene.CreateNode("Healthbar", parent);
     RectTransform& rect = RectTransform::Of(node);
-    rect.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {190, 34});
+    // Wide enough to read at a quarter of its size, where the farthest bosses stand.
+    rect.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {270, 44});
     Image& back = node.AddComponent<Image>();
     back.SetSprite(SpriteLibrary::Get(SpriteLibrary::ROUNDED_PANEL));
     back.Type = ImageType::Sliced;
@@ -518,7 +519,7 @@ SceneNode& EnemyBuilder::BuildHealthbar(Scene& scene, SceneNode* parent) {
     back.RaycastTarget = false;
 
     RectTransform& fillRect = RectTransform::Create(node, "Fill");
-    fillRect.Stretch(6);
+    fillRect.Stretch(7);
     Image& fill = fillRect.Node().AddComponent<Image>();
     fill.SetSprite(SpriteLibrary::Get(SpriteLibrary::WHITE));
     fill.Type = ImageType::Filled;
