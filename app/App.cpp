@@ -81,6 +81,7 @@ int App::Run() {
     if (_options.ValidateLevels) return ValidateLevels(std::cout) ? 0 : 1;
     ConfigureDesktopRemoteVariables(_options.RemoteConfig, _options.RemoteConfigDelay);
     ConfigureDesktopAds(_options.Ads, _options.Headless);
+    ConfigureDesktopStoreReview();
     Random::SetSeed(_options.Seed.value_or(Random::DEFAULT_SEED));
     SetScreenSize(_options.Width, _options.Height);
 

@@ -14,6 +14,7 @@
 #include "platform/services/DesktopTavrinGDPR.h"
 #include "platform/services/Services.h"
 #include "platform/services/SimulatedAdSettings.h"
+#include "platform/services/StoreReviewSettings.h"
 
 namespace clawline {
 
@@ -67,6 +68,23 @@ void ConfigureDesktopAds(const std::string& overrides, bool headless) {
     }
     if (auto* consent = dynamic_cast<DesktopTavrinGDPR*>(&Services::Get<TavrinGDPR>()))
         consent->ClosesByItself = headless;
+}
+
+void ConfigureDesktopStoreReview() {
+    auto* review = dynamic_cast<DesktopStoreReview*>(&Services::Get<StoreReview>());
+    if (!review) return;
+    const std::filesystem::path file = Assets::SettingsFolder() / "store_review.json";
+    Result<StoreReviewSettings> loaded = StoreReviewSettings::Load(file);
+    if (!loaded) {
+        Log::Error("The store review settings cannot be read; the desktop plays a device "
+                   "without the store app:\n" +
+                   loaded.ErrorText());
+        return;
+    }
+    if (!loaded.IsOk())
+        Log::Error("The store review settings have problems; those keep their defaults:\n" +
+                   loaded.ErrorText());
+    review->Settings = loaded.Value();
 }
 
 } // namespace clawline

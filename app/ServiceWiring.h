@@ -25,4 +25,8 @@ void ConfigureDesktopRemoteVariables(const std::string& file, float delaySeconds
 /// dialog, so they finish by themselves on their clock.
 void ConfigureDesktopAds(const std::string& overrides, bool headless);
 
+/// Sets up the installed desktop store review from assets/settings/store_review.json (a broken
+/// file is logged and the store stays missing); nothing when another back end is installed.
+void ConfigureDesktopStoreReview();
+
 } // namespace clawline

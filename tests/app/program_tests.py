@@ -717,6 +717,23 @@ class AppOpenProgram(ProgramTest):
         self.assertNotIn("[APP OPEN AD] Initializing", log)
 
 
+class ReviewProgram(ProgramTest):
+    def test_the_introduction_at_total_level_four_asks_a_desktop_that_has_no_store(self):
+        game = AdGame(self, "--ads", "consent=DoesNotApply", total_level=4)
+        game.wait_for("the menu", lambda s: s.get("appState") == "MenuState", 1200)
+        # The boss introduction takes 4.25 s, then each of the store's steps 0.2 s.
+        game.step(6 * 60)
+        log = game.finish()
+        lines = [line for line in log.splitlines()
+                 if "ReviewFlow" in line or "RequestFlow" in line or "StoreAppMissing" in line]
+        self.assertEqual(len(lines), 3, log[-3000:])
+        self.assertIn("Request ReviewFlow", lines[0])
+        self.assertIn("RequestFlow result: RequestReviewFlow operation (done: True, error: 3 "
+                      "StoreAppMissing)", lines[1])
+        self.assertEqual(lines[2], "[Error] StoreAppMissing")
+        self.assertNotIn("Launch Review Flow", log)
+
+
 def main():
     global PROGRAM
     if len(sys.argv) < 2:

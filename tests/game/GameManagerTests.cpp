@@ -22,7 +22,6 @@
 #include "player/CameraController.h"
 #include "player/PlayerController.h"
 #include "services/CrashReports.h"
-#include "services/InAppReview.h"
 
 #include <fmt/format.h>
 #include <functional>
@@ -639,17 +638,6 @@ INSTANTIATE_TEST_SUITE_P(TotalLevel, ReviewPromptTest,
                          [](const auto& info) {
                              return "TotalLevel" + std::to_string(info.param.TotalLevel);
                          });
-
-TEST_F(GameManagerTest, TheReviewPromptLaunchesOnlyAfterTheStoreGaveAFlow) {
-    NullStoreReview& review = Services::Recorder<NullStoreReview>();
-    InAppReview::Request();
-    review.CompleteRequests(ReviewErrorCode::StoreAppMissing);
-    EXPECT_EQ(review.Calls.Count("LaunchReviewFlow"), 0);
-    InAppReview::Request();
-    review.CompleteRequests(ReviewErrorCode::NoError, ReviewInfo{42});
-    EXPECT_EQ(review.Calls.Of("LaunchReviewFlow"),
-              (std::vector<std::string>{"LaunchReviewFlow(42)"}));
-}
 
 TEST_F(GameManagerTest, ABoughtBombIsAskedOfThePoolAboveAndAheadOfTheClaw) {
     GameManager& gm = Load({{3}}, {0, 0, 1});

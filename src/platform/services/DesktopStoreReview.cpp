@@ -7,21 +7,26 @@ namespace clawline {
 
 void DesktopStoreReview::RequestReviewFlow(
     std::function<void(ReviewErrorCode, ReviewInfo)> onComplete) {
-    ServiceDispatcher::Post(StepDelay, _lifetime, [this, onComplete = std::move(onComplete)] {
-        if (!onComplete) return;
-        if (StoreMissing)
-            onComplete(ReviewErrorCode::StoreAppMissing, ReviewInfo{});
-        else
-            onComplete(ReviewErrorCode::NoError, ReviewInfo{++_lastToken});
-    });
+    ServiceDispatcher::Post(Settings.StepDelay, _lifetime,
+                            [this, answer = Settings.Request, onComplete = std::move(onComplete)] {
+                                if (!onComplete) return;
+                                if (answer != ReviewErrorCode::NoError)
+                                    onComplete(answer, ReviewInfo{});
+                                else
+                                    onComplete(ReviewErrorCode::NoError, ReviewInfo{++_lastToken});
+                            });
 }
 
 void DesktopStoreReview::LaunchReviewFlow(ReviewInfo info,
                                           std::function<void(ReviewErrorCode)> onComplete) {
-    ServiceDispatcher::Post(StepDelay, _lifetime, [info, onComplete = std::move(onComplete)] {
-        Log::Info(fmt::format("[Review] no store here: rating prompt {} is not shown", info.Token));
-        if (onComplete) onComplete(ReviewErrorCode::NoError);
-    });
+    ServiceDispatcher::Post(
+        Settings.StepDelay, _lifetime,
+        [info, answer = Settings.Launch, onComplete = std::move(onComplete)] {
+            if (answer == ReviewErrorCode::NoError)
+                Log::Info(fmt::format("[Review] no store here: rating prompt {} is not shown",
+                                      info.Token));
+            if (onComplete) onComplete(answer);
+        });
 }
 
 } // namespace clawline

@@ -1,20 +1,19 @@
 #pragma once
 
 #include "platform/services/StoreReview.h"
+#include "platform/services/StoreReviewSettings.h"
 
 #include <memory>
 
 namespace clawline {
 
 /// Stands in for the store's review service on the desktop, where no store is installed unless
-/// told otherwise: each step answers after a short delay, and the launch succeeds without a
-/// prompt, as a store that chose not to show one does.
+/// the settings say otherwise: each step answers after the settings' delay with the settings'
+/// error code, and a launch that succeeds shows no prompt, as a store that chose not to show one
+/// does.
 class DesktopStoreReview final : public StoreReview {
 public:
-    /// Seconds of real time each step takes.
-    float StepDelay = 0.2f;
-    /// The request step fails as on a device without the store app.
-    bool StoreMissing = false;
+    StoreReviewSettings Settings;
 
     void RequestReviewFlow(std::function<void(ReviewErrorCode, ReviewInfo)> onComplete) override;
     void LaunchReviewFlow(ReviewInfo info,

@@ -4,6 +4,7 @@
 #include "platform/services/DesktopStoreReview.h"
 #include "platform/services/DesktopTavrinGDPR.h"
 #include "platform/services/ServiceDispatcher.h"
+#include "platform/services/StoreReviewSettings.h"
 #include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
@@ -35,16 +36,22 @@ TEST_F(DesktopServicesTest, AnAnswerOnItsWayNeverReachesAGoneBackEnd) {
     EXPECT_EQ(ServiceDispatcher::Pending(), 0u);
 }
 
-TEST_F(DesktopServicesTest, StoreReviewRunsBothStepsOrFailsWithoutAStore) {
+TEST_F(DesktopServicesTest, StoreReviewAnswersEachStepAsItsSettingsSay) {
     struct Case {
-        bool StoreMissing;
+        StoreReviewSettings Settings;
         ReviewErrorCode Request;
         std::optional<ReviewErrorCode> Launch;
     };
-    for (Case c : {Case{false, ReviewErrorCode::NoError, ReviewErrorCode::NoError},
-                   Case{true, ReviewErrorCode::StoreAppMissing, std::nullopt}}) {
+    const StoreReviewSettings noStore;
+    const StoreReviewSettings store{ReviewErrorCode::NoError, ReviewErrorCode::NoError, 0.2f};
+    const StoreReviewSettings refusing{ReviewErrorCode::NoError,
+                                       ReviewErrorCode::ErrorLaunchingFlow, 0.2f};
+    for (const Case& c :
+         {Case{noStore, ReviewErrorCode::StoreAppMissing, std::nullopt},
+          Case{store, ReviewErrorCode::NoError, ReviewErrorCode::NoError},
+          Case{refusing, ReviewErrorCode::NoError, ReviewErrorCode::ErrorLaunchingFlow}}) {
         DesktopStoreReview review;
-        review.StoreMissing = c.StoreMissing;
+        review.Settings = c.Settings;
         std::optional<ReviewErrorCode> requested;
         std::optional<ReviewErrorCode> launched;
         review.RequestReviewFlow([&](ReviewErrorCode code, ReviewInfo info) {
@@ -54,10 +61,36 @@ TEST_F(DesktopServicesTest, StoreReviewRunsBothStepsOrFailsWithoutAStore) {
         });
         Step();
         EXPECT_FALSE(requested);
-        StepSeconds(2 * review.StepDelay + 0.05f);
-        EXPECT_EQ(requested, c.Request) << c.StoreMissing;
-        EXPECT_EQ(launched, c.Launch) << c.StoreMissing;
+        StepSeconds(2 * c.Settings.StepDelay + 0.05f);
+        EXPECT_EQ(requested, c.Request) << ToString(c.Request);
+        EXPECT_EQ(launched, c.Launch) << ToString(c.Request);
     }
+}
+
+TEST(StoreReviewSettingsTest, ReadsTheAnswersAndKeepsTheDefaultForEachBadKey) {
+    Result<StoreReviewSettings> shipped =
+        StoreReviewSettings::Parse(R"({"request":"NoError","launch":"ErrorLaunchingFlow",
+                                       "delay":0.5})",
+                                   "store_review.json");
+    ASSERT_TRUE(shipped.IsOk()) << shipped.ErrorText();
+    EXPECT_EQ(shipped.Value().Request, ReviewErrorCode::NoError);
+    EXPECT_EQ(shipped.Value().Launch, ReviewErrorCode::ErrorLaunchingFlow);
+    EXPECT_FLOAT_EQ(shipped.Value().StepDelay, 0.5f);
+
+    Result<StoreReviewSettings> bad = StoreReviewSettings::Parse(
+        R"({"request":"Maybe","delay":-1,"colour":"red"})", "store_review.json");
+    ASSERT_TRUE(bad.HasValue());
+    EXPECT_EQ(bad.Value().Request, ReviewErrorCode::StoreAppMissing) << "no store unless told";
+    EXPECT_FLOAT_EQ(bad.Value().StepDelay, StoreReviewSettings().StepDelay);
+    ASSERT_EQ(bad.Errors().size(), 3u);
+    EXPECT_EQ(bad.Errors()[0].ToString(),
+              "store_review.json: /request: must be NoError, ErrorRequestingFlow, "
+              "ErrorLaunchingFlow or StoreAppMissing");
+    EXPECT_EQ(bad.Errors()[1].Path, "/delay");
+    EXPECT_EQ(bad.Errors()[2].Path, "/colour");
+
+    EXPECT_FALSE(StoreReviewSettings::Parse("[1]", "store_review.json").HasValue());
+    EXPECT_FALSE(StoreReviewSettings::Parse("{", "store_review.json").HasValue());
 }
 
 TEST(DesktopHapticsTest, KeepsTheNewestPresetsAndBuzzesTheLentMotorByWeight) {
