@@ -165,6 +165,7 @@ int App::RunHeadless(Engine& engine) {
     const ScreenSize screen{_options.Width, _options.Height};
     std::unique_ptr<AutomationDriver> driver = StartDriver(engine, screen, delta);
     if (!driver) return START_FAILED;
+    PlayAudioSilently("a headless run opens no audio device");
     ConnectAutomationContext(driver->Server().Context(), [screen] { return screen; });
     ConnectGameState(driver->Server().Context());
     ConnectGameCommands(driver->Server());
@@ -227,6 +228,7 @@ int App::RunWindowed(Engine& engine) {
     // After the window, so it goes first: the window's end shuts SDL down.
     ControllerRumble rumble;
     ConnectHapticMotor([&rumble](float strength, int ms) { rumble.Buzz(strength, ms); });
+    std::unique_ptr<AudioDevice> audio = OpenAudioDevice();
     AutomationContext& context = driver->Server().Context();
     ConnectAutomationContext(context, [&window] {
         return ScreenSize{window->DrawableWidth(), window->DrawableHeight()};
@@ -308,6 +310,7 @@ int App::RunWindowed(Engine& engine) {
     const int status = driver->Finish();
     engine.SetRenderer(nullptr);
     ConnectHapticMotor(nullptr);
+    CloseAudioDevice(std::move(audio));
     if (stats.Count() > 0) {
         fmt::print(stderr, "{}\n", stats.Summary());
         Log::Infof("last frame: {} draw calls", renderer->DrawCalls());

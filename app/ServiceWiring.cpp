@@ -5,6 +5,7 @@
 #include "platform/services/DesktopAdNetwork.h"
 #include "platform/services/DesktopAnalyticsService.h"
 #include "platform/services/DesktopAttributionService.h"
+#include "platform/services/DesktopAudio.h"
 #include "platform/services/DesktopHaptics.h"
 #include "platform/services/DesktopRemoteVariables.h"
 #include "platform/services/DesktopSocialSdk.h"
@@ -22,6 +23,7 @@ void InstallDesktopServices() {
     Services::Install<AdNetwork>(std::make_unique<DesktopAdNetwork>());
     Services::Install<AnalyticsService>(std::make_unique<DesktopAnalyticsService>());
     Services::Install<AttributionService>(std::make_unique<DesktopAttributionService>());
+    Services::Install<Audio>(std::make_unique<DesktopAudio>());
     Services::Install<Haptics>(std::make_unique<DesktopHaptics>());
     Services::Install<RemoteVariables>(std::make_unique<DesktopRemoteVariables>());
     Services::Install<SocialSdk>(std::make_unique<DesktopSocialSdk>());
@@ -34,6 +36,39 @@ void InstallDesktopServices() {
 void ConnectHapticMotor(HapticMotor motor) {
     if (auto* desktop = dynamic_cast<DesktopHaptics*>(&Services::Get<Haptics>()))
         desktop->SetMotor(std::move(motor));
+}
+
+namespace {
+
+DesktopAudio* InstalledDesktopAudio() {
+    return dynamic_cast<DesktopAudio*>(&Services::Get<Audio>());
+}
+
+} // namespace
+
+std::unique_ptr<AudioDevice> OpenAudioDevice() {
+    DesktopAudio* audio = InstalledDesktopAudio();
+    if (!audio) return nullptr;
+    std::shared_ptr<AudioMixer> mixer = audio->Mixer();
+    std::string error;
+    std::unique_ptr<AudioDevice> device = AudioDevice::Open(
+        Audio::SAMPLE_RATE, [mixer](std::span<float> out) { mixer->Mix(out); }, &error);
+    if (!device) {
+        audio->PlaySilently(error);
+        return nullptr;
+    }
+    Log::Debug(fmt::format("[Audio] Sound plays through SDL's {} driver", device->Driver()));
+    audio->ConnectDevice();
+    return device;
+}
+
+void CloseAudioDevice(std::unique_ptr<AudioDevice> device) {
+    if (DesktopAudio* audio = InstalledDesktopAudio()) audio->DisconnectDevice();
+    device.reset();
+}
+
+void PlayAudioSilently(std::string_view why) {
+    if (DesktopAudio* audio = InstalledDesktopAudio()) audio->PlaySilently(why);
 }
 
 void ConfigureDesktopRemoteVariables(const std::string& file, float delaySeconds) {

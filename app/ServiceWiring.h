@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/render/AudioDevice.h"
 #include "platform/services/DesktopHaptics.h"
 
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace clawline {
 
@@ -13,6 +16,15 @@ void InstallDesktopServices();
 /// Lends the desktop haptics a motor to buzz (the window's game-controller rumble), or takes it
 /// back with null; nothing when another haptics back end is installed.
 void ConnectHapticMotor(HapticMotor motor);
+
+/// Opens the window's audio device on the installed desktop audio's mixer. Null when none
+/// opens, and the audio is silent for the run (logged once, with why); null too when another
+/// audio back end is installed.
+std::unique_ptr<AudioDevice> OpenAudioDevice();
+/// Closes the device; the desktop audio is silent from then on.
+void CloseAudioDevice(std::unique_ptr<AudioDevice> device);
+/// The run has no audio device (headless): the desktop audio is silent, logged once with why.
+void PlayAudioSilently(std::string_view why);
 
 /// Points the installed desktop remote variables at `file` (empty: the data folder's) and sets
 /// when they answer (`delaySeconds`; negative keeps the default); nothing when another back end

@@ -4,6 +4,7 @@
 #include "platform/services/NullAdNetwork.h"
 #include "platform/services/NullAnalyticsService.h"
 #include "platform/services/NullAttributionService.h"
+#include "platform/services/NullAudio.h"
 #include "platform/services/NullHaptics.h"
 #include "platform/services/NullRemoteVariables.h"
 #include "platform/services/NullSocialSdk.h"
@@ -34,6 +35,7 @@ const std::unordered_map<std::type_index, MakeNull>& NullBackEnds() {
         Row<AdNetwork, NullAdNetwork>(),
         Row<AnalyticsService, NullAnalyticsService>(),
         Row<AttributionService, NullAttributionService>(),
+        Row<Audio, NullAudio>(),
         Row<Haptics, NullHaptics>(),
         Row<RemoteVariables, NullRemoteVariables>(),
         Row<SocialSdk, NullSocialSdk>(),

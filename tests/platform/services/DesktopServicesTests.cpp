@@ -1,5 +1,6 @@
 #include "platform/core/Log.h"
 #include "platform/services/DesktopAdNetwork.h"
+#include "platform/services/DesktopAudio.h"
 #include "platform/services/DesktopHaptics.h"
 #include "platform/services/DesktopStoreReview.h"
 #include "platform/services/DesktopTavrinGDPR.h"
@@ -117,6 +118,40 @@ TEST(DesktopHapticsTest, KeepsTheNewestPresetsAndBuzzesTheLentMotorByWeight) {
     ASSERT_EQ(haptics.Recent().size(), DesktopHaptics::KEPT);
     EXPECT_EQ(haptics.Recent().front(), "LightImpact") << "the oldest went first";
     EXPECT_EQ(haptics.Recent().back(), "Vibrate");
+}
+
+TEST(DesktopAudioTest, IsSilentUntilADevicePullsAndSaysWhyOnce) {
+    Log::Console().Clear();
+    DesktopAudio audio;
+    audio.Load("snap", std::make_shared<const SoundSamples>(100, 0.5f));
+    AudioMixer& mixer = *audio.Mixer();
+    audio.Play("snap");
+    EXPECT_EQ(mixer.ActiveVoices(), 0u) << "nobody drains the mixer yet";
+    audio.PlaySilently("no device");
+    audio.PlaySilently("still none");
+    EXPECT_EQ(Log::Console().CountStartingWith(LogType::Log, "[Audio] No sound is heard"), 1);
+    EXPECT_TRUE(
+        Log::Console().Contains(LogType::Log, "[Audio] No sound is heard in this run: no device"));
+
+    audio.ConnectDevice();
+    audio.Play("snap");
+    audio.Play("unknown");
+    EXPECT_EQ(mixer.ActiveVoices(), 1u) << "a name nothing was loaded under plays nothing";
+    audio.SetVolume(0.5f);
+    std::vector<float> out(4);
+    mixer.Mix(out);
+    EXPECT_FLOAT_EQ(out[0], 0.25f);
+    audio.SetMuted(true);
+    EXPECT_TRUE(audio.Muted());
+    EXPECT_EQ(mixer.ActiveVoices(), 0u);
+
+    audio.DisconnectDevice();
+    EXPECT_TRUE(audio.Silent());
+    EXPECT_EQ(Log::Console().CountStartingWith(LogType::Log, "[Audio]"), 1)
+        << "a device that closes at the end is no news";
+    EXPECT_EQ(std::vector<std::string>(audio.Recent().begin(), audio.Recent().end()),
+              (std::vector<std::string>{"snap", "snap", "unknown"}))
+        << "kept, heard or not";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "platform/services/AdNetwork.h"
 #include "platform/services/AnalyticsService.h"
 #include "platform/services/AttributionService.h"
+#include "platform/services/Audio.h"
 #include "platform/services/CallRecorder.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/NullHaptics.h"
@@ -57,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
         MissingService{"analytics", [] { Services::Get<AnalyticsService>().LogEvent("e"); }},
         MissingService{"attribution",
                        [] { Services::Get<AttributionService>().TrackEvent("token"); }},
+        MissingService{"audio", [] { Services::Get<Audio>().Play("click"); }},
         MissingService{"haptics", [] { Services::Get<Haptics>().Vibrate(); }},
         MissingService{"remote variables",
                        [] { Services::Get<RemoteVariables>().GetString("key"); }},
