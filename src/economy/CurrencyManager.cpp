@@ -1,6 +1,7 @@
 #include "economy/CurrencyManager.h"
 
 #include "game/save/PersistentData.h"
+#include "services/SoundManager.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -34,6 +35,7 @@ bool CurrencyManager::Transaction(BankTransaction type, int amount) {
     case BankTransaction::Give: {
         const int before = balance;
         balance = Saturated(std::int64_t{before} + amount);
+        if (balance > before) SoundManager::Play(SoundEffect::Coin);
         Changed(balance - before, balance);
         return true;
     }

@@ -9,6 +9,7 @@
 #include "platform/time/Time.h"
 #include "platform/time/Wait.h"
 #include "player/PlayerController.h"
+#include "services/SoundManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -135,7 +136,12 @@ TimedRoutine EnemyAI::Attack() {
         if (!enemy || enemy->IsDead) co_return;
         if (clawline::Animator* body = Body()) body->SetTrigger("Punch");
         co_await Wait::Seconds(AttackAnimTime);
-        if (PlayerController* player = Player()) player->TakeDamage(Damage);
+        if (PlayerController* player = Player()) {
+            // Heard only when it lands: the claw takes nothing outside play.
+            const int before = player->Health;
+            player->TakeDamage(Damage);
+            if (player->Health < before) SoundManager::Play(SoundEffect::Punch);
+        }
         co_await Wait::Seconds(AttackSpeed);
     }
 }

@@ -15,6 +15,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/time/Wait.h"
+#include "services/SoundManager.h"
 
 #include <algorithm>
 
@@ -80,6 +81,7 @@ void EnemyController::ApplyDamage(SceneNode& hitBy, int Damage) {
     if (Invulnerable) return;
 
     EffectMgr::HapticVibrate(VibrateType::Light);
+    SoundManager::Play(SoundEffect::Hit);
     ShowFace({EFaceAnimName::Pain, 0});
     Health = std::max(0, std::min(Health - Damage, MaxHealth));
     if (UIHealthbar* bar = Healthbar.Get()) {

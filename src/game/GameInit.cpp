@@ -10,6 +10,7 @@
 #include "platform/services/SocialSdk.h"
 #include "platform/time/Time.h"
 #include "services/Analytics.h"
+#include "services/SoundManager.h"
 
 namespace clawline {
 
@@ -24,6 +25,7 @@ void GameInit::OnCreate() {
     Node().MarkSurviveLoad();
     Time::SetTargetFrameRate(60);
     PersistentData::Load();
+    SoundManager::Init();
     if (auto* localization = GetComponent<LocalizationInitializer>()) localization->Init();
 
     SocialSdk& social = Services::Get<SocialSdk>();

@@ -25,6 +25,7 @@
 #include "services/Analytics.h"
 #include "services/CrashReports.h"
 #include "services/InAppReview.h"
+#include "services/SoundManager.h"
 #include "ui/UILevelTracker.h"
 #include "ui/UIViewGame.h"
 #include "ui/UIViewMenu.h"
@@ -161,6 +162,7 @@ void GameManager::ActivatePlayer() {
 }
 
 void GameManager::EndLevel() {
+    SoundManager::Play(SoundEffect::LevelClear);
     PlayerData& data = PersistentData::PlayerData();
     Analytics::LogLevel(Analytics::LevelState::Complete, data.TotalLevel, data.LevelAttempt);
     if (PlayerController* player = Player.Get()) data.CurrentHealth = player->Health;
@@ -224,6 +226,7 @@ TimedRoutine GameManager::StartNextLevelDelay() {
 
 void GameManager::PlayerLose() {
     if (CurrentState != LevelState::Started) return;
+    SoundManager::Play(SoundEffect::Loss);
     PlayerData& data = PersistentData::PlayerData();
     data.LevelAttempt += 1;
     PersistentData::Save();

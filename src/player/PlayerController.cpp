@@ -31,6 +31,7 @@
 #include "player/ClawSkins.h"
 #include "player/Crosshair.h"
 #include "player/SuperLaunchPickup.h"
+#include "services/SoundManager.h"
 #include "ui/UIController.h"
 #include "ui/UIViewGame.h"
 
@@ -206,6 +207,8 @@ void PlayerController::Aim(bool moving, bool inputRead) {
         return;
     }
     if (skin != SkinType::Default) PlayAnimation("Open");
+    SoundManager::Play(SoundEffect::Fire);
+    SoundManager::Play(SoundEffect::Whip);
     // The chain whips out with the shot and settles taut over a second.
     _whip.Kill();
     if (clawline::ChainRenderer* chain = Chain.Get())
@@ -218,6 +221,7 @@ void PlayerController::Aim(bool moving, bool inputRead) {
 
 void PlayerController::Throw() {
     PlayAnimation(WornSkin() == SkinType::Default ? "JiggleLarge" : "Close");
+    SoundManager::Play(SoundEffect::Throw);
     Rigidbody* body = HookedObject.Get();
     if (!body) {
         // What the claw held is gone (a scene change or a pool took it back).
@@ -385,6 +389,7 @@ void PlayerController::TakeDamage(int amount) {
 
 void PlayerController::Pull(SceneNode& pullObject) {
     EffectMgr::HapticVibrate(VibrateType::Medium);
+    SoundManager::Play(SoundEffect::Pull);
     if (WornSkin() != SkinType::Default) SetClosing(true);
     if (SceneNode* claw = ClawNode()) ClawPullPos = claw->Position();
     PullObject = &pullObject;
@@ -401,6 +406,7 @@ void PlayerController::GrabObject(Rigidbody& grabObject) {
     if (HasObject) return;
     HookedObjectParent = nullptr;
     EffectMgr::HapticVibrate(VibrateType::Medium);
+    SoundManager::Play(SoundEffect::Grab);
     SceneNode& node = grabObject.Node();
 
     if (EnemyController* enemy = ClawController::RootOf(node).GetComponent<EnemyController>()) {

@@ -6,6 +6,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteLibrary.h"
 #include "platform/ui/Text.h"
+#include "ui/SoundButton.h"
 
 namespace clawline {
 
@@ -63,6 +64,19 @@ Button& ViewParts::ChunkyButton(RectTransform& rect, ColorRGBA face, ColorRGBA e
 SceneNode& ViewParts::Face(Button& button) {
     SceneNode* face = button.Node().Find("Face");
     return face ? *face : button.Node();
+}
+
+SoundButton& ViewParts::SoundSwitch(RectTransform& rect) {
+    Button& button = ChunkyButton(rect, PURPLE, PURPLE_EDGE);
+    RectTransform& speaker = RectTransform::Create(Face(button), "Speaker");
+    speaker.Stretch(12.0f);
+    Image& icon = Picture(speaker, SpriteLibrary::SPEAKER, ColorRGBA::White());
+    icon.PreserveAspect = true;
+    SoundButton& sound = rect.Node().AddComponent<SoundButton>();
+    sound.Icon = icon;
+    // Outside a scene builder the switch is live before it has its icon.
+    sound.Refresh();
+    return sound;
 }
 
 } // namespace clawline

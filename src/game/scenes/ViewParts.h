@@ -12,6 +12,7 @@ class Button;
 class Image;
 class RectTransform;
 class SceneNode;
+class SoundButton;
 class Text;
 
 /// The pieces the views are built from, in the game's look: bold white type with a dark edge,
@@ -42,6 +43,9 @@ public:
     static Button& ChunkyButton(RectTransform& rect, ColorRGBA face, ColorRGBA edge);
     /// The face of a ChunkyButton, where its caption and icons go.
     static SceneNode& Face(Button& button);
+    /// The sound switch on the rectangle's node: a chunky button with a loudspeaker that shows
+    /// and flips the player's sound switch.
+    static SoundButton& SoundSwitch(RectTransform& rect);
 };
 
 } // namespace clawline

@@ -11,7 +11,12 @@ bool Button::IsInteractable() const {
 }
 
 void Button::Click() {
-    if (IsInteractable()) OnClick.Invoke();
+    if (IsInteractable()) Clicked();
+}
+
+void Button::Clicked() {
+    OnAnyClick.Invoke();
+    OnClick.Invoke();
 }
 
 Graphic* Button::Target() const {
@@ -42,7 +47,7 @@ void Button::OnPointerUp(PointerEventData&) {
 void Button::OnPointerClick(PointerEventData&) {
     bool armed = _armed;
     _armed = false;
-    if (armed && IsInteractable()) OnClick.Invoke();
+    if (armed && IsInteractable()) Clicked();
 }
 
 void Button::OnDisable() {

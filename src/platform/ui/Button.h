@@ -3,6 +3,7 @@
 #include "platform/core/ColorRGBA.h"
 #include "platform/core/Vec3.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Event.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/IPointerClickHandler.h"
 #include "platform/ui/IPointerDownHandler.h"
@@ -30,6 +31,9 @@ public:
     static constexpr float POP_OVERSHOOT = 1.06f;
 
     UIEvent<> OnClick;
+    /// Raised by every button's click, before its own listeners: one place for what every
+    /// press does (its click sound). Static, so it outlives scenes.
+    static inline Event<> OnAnyClick;
 
     /// False: never clicks, and shows DisabledColor.
     bool Interactable = true;
@@ -65,6 +69,7 @@ private:
     enum class Phase { Rest, Pressing, Releasing };
 
     Graphic* Target() const;
+    void Clicked();
     void AdvancePop(float dt);
     void Unpop();
 

@@ -186,6 +186,34 @@ std::shared_ptr<UITexture> MakeSkip(std::string_view name) {
     return p.Finish(name);
 }
 
+/// A loudspeaker facing right: its box and cone.
+Shape SpeakerShape() {
+    return Union(
+        {RoundBox({30, 64}, {12, 16}, 3), Polygon({{30, 48}, {60, 22}, {60, 106}, {30, 80}}, 2)});
+}
+
+std::shared_ptr<UITexture> MakeSpeaker(std::string_view name) {
+    Painter p(SIZE, SIZE);
+    p.Fill(SpeakerShape(), WHITE);
+    // Two waves, each an arc of a ring within 45 degrees of the speaker's axis.
+    auto ahead = [](Vec2 q) {
+        Vec2 d = q - Vec2{60, 64};
+        return (std::fabs(d.y) - d.x) * 0.7071f;
+    };
+    p.Fill(
+        Union({Intersect(Ring({60, 64}, 22, 6), ahead), Intersect(Ring({60, 64}, 44, 6), ahead)}),
+        WHITE);
+    return p.Finish(name);
+}
+
+/// The loudspeaker struck out: sound off.
+std::shared_ptr<UITexture> MakeSpeakerOff(std::string_view name) {
+    Painter p(SIZE, SIZE);
+    p.Fill(SpeakerShape(), WHITE);
+    p.Fill(Union({Capsule({80, 46}, {112, 82}, 7), Capsule({80, 82}, {112, 46}, 7)}), WHITE);
+    return p.Finish(name);
+}
+
 /// The screen's edges, strongest at the border and gone a quarter of the way in; the corners are
 /// rounded off like a phone's screen.
 std::shared_ptr<UITexture> MakeVignette(std::string_view name) {
@@ -223,6 +251,8 @@ const Entry ENTRIES[] = {
     {"Hand", MakeHand},
     {"Skull", MakeSkull},
     {"Skip", MakeSkip},
+    {"Speaker", MakeSpeaker},
+    {"SpeakerOff", MakeSpeakerOff},
     {"Vignette", MakeVignette},
 };
 

@@ -30,6 +30,8 @@ public:
     static constexpr std::string_view HAND = "Hand";
     static constexpr std::string_view SKULL = "Skull";
     static constexpr std::string_view SKIP = "Skip";
+    static constexpr std::string_view SPEAKER = "Speaker";
+    static constexpr std::string_view SPEAKER_OFF = "SpeakerOff";
     /// The screen's edges, for full-screen flashes.
     static constexpr std::string_view VIGNETTE = "Vignette";
 
