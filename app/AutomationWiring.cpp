@@ -20,6 +20,7 @@
 #include "platform/scene/SceneNode.h"
 #include "platform/services/DesktopAdNetwork.h"
 #include "platform/services/DesktopAdScreen.h"
+#include "platform/services/DesktopAudio.h"
 #include "platform/services/DesktopBannerView.h"
 #include "platform/services/DesktopHaptics.h"
 #include "platform/services/Services.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player/PlayerController.h"
+#include "services/SoundManager.h"
 #include "ui/UIController.h"
 
 #include <map>
@@ -263,6 +265,18 @@ void ConnectGameState(AutomationContext& context) {
                 played.push_back(preset);
         return played;
     });
+    context.AddStateField("sound", []() -> nlohmann::ordered_json {
+        nlohmann::ordered_json sound{{"on", SoundManager::IsOn()}};
+        auto* desktop = dynamic_cast<DesktopAudio*>(&Services::Get<Audio>());
+        if (!desktop) return sound;
+        sound["heard"] = !desktop->Silent() && !desktop->Muted();
+        sound["volume"] = desktop->Volume();
+        auto played = nlohmann::ordered_json::array();
+        for (const std::string& name : desktop->Recent())
+            played.push_back(name);
+        sound["played"] = std::move(played);
+        return sound;
+    });
     context.AddStateField("ads", [] { return AdsState(); });
     context.SetPlayerRecord([]() -> nlohmann::ordered_json {
         // The record as the file holds it; the live record before the first save.
@@ -325,6 +339,15 @@ void ConnectGameCommands(AutomationServer& server) {
     };
     server.AddCommand("adComplete", finishAd(true));
     server.AddCommand("adClose", finishAd(false));
+    // {"cmd":"sound","on":false}: the player's sound switch, as the settings' sound button sets
+    // it: heard or silent at once, and kept.
+    server.AddCommand("sound", [](const nlohmann::ordered_json& request) {
+        auto on = request.find("on");
+        if (on == request.end() || !on->is_boolean())
+            throw AutomationError("sound needs a boolean \"on\"");
+        SoundManager::SetOn(on->get<bool>());
+        return nlohmann::ordered_json{{"on", SoundManager::IsOn()}};
+    });
 }
 
 void ConnectGameHash(StateHash& hash) {

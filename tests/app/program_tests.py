@@ -5,13 +5,16 @@ recorded headless and replayed headless and in a window under a virtual display.
 Usage: program_tests.py PATH/TO/clawline [unittest names...]
 Exits with 77 when every test that ran was skipped (CTest's SKIP_RETURN_CODE)."""
 
+import array
 import json
+import math
 import os
 import re
 import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 import record_played_run as played
@@ -732,6 +735,128 @@ class ReviewProgram(ProgramTest):
                       "StoreAppMissing)", lines[1])
         self.assertEqual(lines[2], "[Error] StoreAppMissing")
         self.assertNotIn("Launch Review Flow", log)
+
+
+class SoundGame(played.Game):
+    """The game under automation from a fresh save; in a window its sound goes to `audio` through
+    SDL's file-writing driver, at the pace a speaker would take it."""
+
+    def __init__(self, test, window=False, audio=None):
+        command = [PROGRAM, "--automation", "--data-dir", test.path("data"), "--ads",
+                   "consent=DoesNotApply"]
+        env = dict(os.environ)
+        if window:
+            command = XVFB + command
+            env["ASAN_OPTIONS"] = "detect_leaks=0"
+            env["SDL_AUDIODRIVER"] = "disk"
+            env["SDL_DISKAUDIOFILE"] = audio
+        else:
+            command.insert(1, "--headless")
+        self.log_path = test.path("stderr.txt")
+        self.log_file = open(self.log_path, "w")
+        test.addCleanup(self.log_file.close)
+        self.proc = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=self.log_file, text=True, bufsize=1, env=env)
+        self.pointer = played.PRESS
+
+    def into_play(self):
+        self.wait_for("the menu", lambda s: s.get("appState") == "MenuState", 1200)
+        self.step(30)
+        self.press()
+        self.release()
+        self.wait_for("play to start", lambda s: s.get("levelState") == "Started", 120)
+
+    def pull(self, target):
+        self.shoot(f"Stage First Steps/Level 0/{target}", "Pull",
+                   lambda s: s["playerState"] in ("Aiming", "Exit"))
+
+    def finish(self):
+        self.ask("quit")
+        self.proc.stdout.read()
+        self.proc.wait()
+        self.log_file.flush()
+        with open(self.log_path) as f:
+            return f.read()
+
+
+def levels(samples):
+    """Peak and RMS (0..1 of full scale) of 16-bit samples, and how many sit at full scale."""
+    if not samples:
+        return 0.0, 0.0, 0
+    peak = max(abs(s) for s in samples) / 32767
+    rms = math.sqrt(sum(s * s for s in samples) / len(samples)) / 32767
+    return peak, rms, sum(1 for s in samples if abs(s) >= 32767)
+
+
+class SoundProgram(ProgramTest):
+    SILENT = "[Audio] No sound is heard in this run: "
+
+    def test_headless_the_sounds_are_asked_for_unheard_and_the_switch_is_kept(self):
+        game = SoundGame(self)
+        game.into_play()
+        game.pull("PullPoint")
+        sound = game.state()["sound"]
+        self.assertEqual(sound["played"][-3:], ["fire", "whip", "pull"])
+        self.assertEqual((sound["on"], sound["heard"], sound["volume"]), (True, False, 0.5))
+        self.assertEqual(game.ask("sound", on=False), {"ok": True, "on": False})
+        with self.assertRaisesRegex(RuntimeError, 'sound needs a boolean "on"'):
+            game.ask("sound")
+        game.pull("Exit/Pull")
+        after = game.state()["sound"]
+        self.assertEqual(after["played"], sound["played"], "nothing asked for with sound off")
+        self.assertFalse(after["on"])
+        log = game.finish()
+        self.assertEqual(log.count(self.SILENT), 1, log[-3000:])
+        self.assertIn(self.SILENT + "a headless run opens no audio device", log)
+        with open(os.path.join(self.path("data"), "Preferences.json")) as f:
+            self.assertEqual(json.load(f)["Sound"], 0, "kept for the next start")
+
+    def test_in_the_window_a_shot_is_heard_unclipped_and_the_switch_off_is_silence(self):
+        if shutil.which("xvfb-run") is None:
+            self.skipTest("xvfb-run is not installed, so there is no display for a window")
+        audio = self.path("audio.raw")
+        game = SoundGame(self, window=True, audio=audio)
+        try:
+            game.into_play()
+        except SystemExit as stop:
+            log = game.finish()
+            if "cannot open the window" in log or "Xvfb failed" in log:
+                self.skipTest("no virtual display could be had:\n" + log)
+            raise AssertionError(f"{stop}\n{log[-3000:]}")
+        game.pull("PullPoint")
+        time.sleep(0.8)  # the snap, the whip and the zip play out
+        self.assertTrue(game.state()["sound"]["heard"])
+        game.ask("sound", on=False)
+        # What the device had taken before the switch may still be on its way to the file.
+        heard_until = os.path.getsize(audio) // 2 + 4096
+        game.pull("Exit/Pull")
+        time.sleep(0.8)
+        log = game.finish()
+        self.assertNotIn(self.SILENT, log)
+
+        samples = array.array("h")
+        with open(audio, "rb") as f:
+            samples.frombytes(f.read())
+        if sys.byteorder == "big":
+            samples.byteswap()
+        on, off = samples[:heard_until], samples[heard_until:]
+        sounding = [s for s in on if s != 0]
+        peak, rms, clipped = levels(sounding)
+        self.assertGreater(len(sounding), 44100 // 10, "a shot sounds for a tenth of a second")
+        self.assertGreater(rms, 0.01)
+        self.assertLess(peak, 0.6, "quiet by default")
+        self.assertEqual(clipped, 0)
+        self.assertGreater(len(off), 44100 // 2, "the device ran on after the switch")
+        self.assertEqual(max(map(abs, off)), 0, "the switch off is silence")
+        if shutil.which("sox"):
+            stat = subprocess.run(["sox", "-t", "raw", "-r", "44100", "-e", "signed", "-b", "16",
+                                   "-c", "1", audio, "-n", "stat"], capture_output=True,
+                                  text=True)
+            found = {name: float(value) for name, value in re.findall(
+                r"^(Maximum|Minimum) amplitude:\s+([-\d.]+)", stat.stderr, re.M)}
+            sox_peak = max(found["Maximum"], -found["Minimum"])
+            self.assertAlmostEqual(sox_peak, peak, places=3, msg=stat.stderr)
+            self.assertLess(sox_peak, 0.6)
 
 
 def main():
