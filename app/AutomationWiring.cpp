@@ -1,6 +1,7 @@
 #include "AutomationWiring.h"
 
 #include "ads/AdManager.h"
+#include "ads/CrossPromoUI.h"
 #include "ads/SDKSettings.h"
 #include "economy/CurrencyManager.h"
 #include "enemies/EnemyAI.h"
@@ -22,6 +23,7 @@
 #include "platform/services/DesktopAdScreen.h"
 #include "platform/services/DesktopAudio.h"
 #include "platform/services/DesktopBannerView.h"
+#include "platform/services/DesktopCrossPromoView.h"
 #include "platform/services/DesktopHaptics.h"
 #include "platform/services/Services.h"
 #include "platform/services/TavrinGDPR.h"
@@ -208,6 +210,9 @@ nlohmann::ordered_json AdsState() {
     ads["banner"] = manager->BannerShowing();
     ads["bannerOnScreen"] = desktop ? desktop->BannerShowing() : false;
     ads["consentDialog"] = AdManager::isGDPRActive();
+    ads["crossPromo"] = CrossPromoUI::Active();
+    ads["crossPromoOnScreen"] =
+        desktop && desktop->CrossPromo() && desktop->CrossPromo()->IsShown();
     ads["lastPlacement"] = manager->LastPlacement();
     ads["lastOutcome"] = manager->LastOutcome();
     return ads;

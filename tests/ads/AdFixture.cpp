@@ -7,6 +7,9 @@
 #include "platform/services/NullAttributionService.h"
 #include "platform/services/NullTavrinGDPR.h"
 #include "platform/services/Services.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIScreen.h"
 
 namespace clawline::test {
 
@@ -21,7 +24,6 @@ AdFixture::AdFixture() {
     SDKSettings::Settings = settings;
     PersistentData::Load();
     Record().TotalLevel = 3;
-    CrossPromoUI::Calls().Clear();
     // Far enough from the start that the first request is past the (zero) waiting time.
     SetGameTime(10);
 }
@@ -30,6 +32,7 @@ AdFixture::~AdFixture() {
     ConfigManager::Configs = {};
     SDKSettings::Settings = SDKSettings();
     AdManager::OnMaxInitialized.Clear();
+    UIScreen::Reset();
 }
 
 NullAdNetwork& AdFixture::Ads() {
@@ -69,6 +72,20 @@ PlayerData AdFixture::Saved() {
     PlayerData saved = Record();
     PersistentData::PlayerData() = live;
     return saved;
+}
+
+CrossPromoUI& AdFixture::PlaceCrossPromo(Vec2 centre, Vec2 size) {
+    UIScreen::SetSize(1080, 1920);
+    SceneNode& node = GetScene().CreateNode("CrossPromo");
+    Canvas& canvas = node.AddComponent<Canvas>();
+    canvas.ScaleMode = CanvasScaleMode::ConstantPixelSize;
+    RectTransform::Of(node).Stretch();
+    RectTransform& rect = RectTransform::Create(node, "Block");
+    rect.Set({0, 0}, {0, 0}, {0.5f, 0.5f}, centre, size);
+    CrossPromoUI& promo = rect.Node().AddComponent<CrossPromoUI>();
+    Step();
+    Ads().Calls.Clear();
+    return promo;
 }
 
 } // namespace clawline::test

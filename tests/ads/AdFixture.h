@@ -2,12 +2,14 @@
 
 #include "ads/AdManager.h"
 #include "game/GameFixture.h"
+#include "platform/core/Vec2.h"
 #include "platform/services/AdNetwork.h"
 
 #include <string>
 #include <vector>
 
 namespace clawline {
+class CrossPromoUI;
 class NullAdNetwork;
 class NullAttributionService;
 class NullTavrinGDPR;
@@ -42,6 +44,9 @@ public:
     std::vector<std::string> Asked(const char* operation);
     /// The player record as the next process would read it.
     PlayerData Saved();
+    /// A cross-promotion rectangle on a canvas of screen pixels, past its first frame (hidden),
+    /// its centre and size in pixels; the network's calls so far are cleared.
+    CrossPromoUI& PlaceCrossPromo(Vec2 centre = {270, 1650}, Vec2 size = {540, 540});
 };
 
 } // namespace clawline::test

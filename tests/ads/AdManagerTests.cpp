@@ -179,6 +179,7 @@ TEST_F(AdManagerTest, NoInterstitialBelowTheStartLevelAndNoneWaitingAtTheStart) 
 
 TEST_F(AdManagerTest, WhileTheConsentDialogIsOpenNoInterstitialBannerOrCrossPromoShows) {
     AdManager& manager = Initialised();
+    PlaceCrossPromo();
     Ads().SetReady(FullscreenAd::Interstitial, true);
     manager.ShowBanner();
     Ads().Calls.Clear();
@@ -193,25 +194,35 @@ TEST_F(AdManagerTest, WhileTheConsentDialogIsOpenNoInterstitialBannerOrCrossProm
     manager.ShowBanner();
     manager.ShowCrossPromo();
     EXPECT_EQ(Asked("ShowBanner"), Lines{});
-    EXPECT_EQ(CrossPromoUI::Calls().Calls(), Lines{});
+    EXPECT_FALSE(CrossPromoUI::Active());
     EXPECT_EQ(Asked("Show"), Lines{});
 
     Consent().CloseDialog();
     EXPECT_EQ(Asked("ShowBanner"), Lines{"ShowBanner(banner-unit)"}) << "back when it closes";
     manager.ShowCrossPromo();
-    EXPECT_EQ(CrossPromoUI::Calls().Calls(), Lines{"Show()"});
+    EXPECT_TRUE(CrossPromoUI::Active());
 }
 
 TEST_F(AdManagerTest, TheCrossPromoStaysHiddenWhileBlockedOrWhileTheReminderShows) {
     AdManager& manager = Initialised();
+    PlaceCrossPromo();
     manager.ToggleCrossPromoBlock(true);
     EXPECT_TRUE(manager.CrossPromoBlocked());
     manager.ShowCrossPromo();
     manager.ToggleCrossPromoBlock(false);
     Consent().FixItBanner = true;
     manager.ShowCrossPromo();
+    EXPECT_EQ(Asked("ShowCrossPromo"), Lines{});
+    EXPECT_FALSE(CrossPromoUI::Active());
+
+    Consent().FixItBanner = false;
+    manager.ShowCrossPromo();
+    ASSERT_TRUE(CrossPromoUI::Active());
+    manager.ToggleCrossPromoBlock(true);
+    EXPECT_TRUE(CrossPromoUI::Active()) << "a block stops later shows, not the one shown";
     manager.HideCrossPromo();
-    EXPECT_EQ(CrossPromoUI::Calls().Calls(), Lines{"Hide()"}) << "hiding is never refused";
+    EXPECT_FALSE(CrossPromoUI::Active()) << "hiding is never refused";
+    EXPECT_FALSE(Asked("HideCrossPromo").empty());
 }
 
 TEST_F(AdManagerTest, LoadFailuresBackOffFrom2To64SecondsAndASuccessStartsOver) {

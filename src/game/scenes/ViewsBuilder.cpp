@@ -1,5 +1,6 @@
 #include "game/scenes/ViewsBuilder.h"
 
+#include "ads/CrossPromoUI.h"
 #include "game/scenes/EndViewsBuilder.h"
 #include "game/scenes/HudBuilder.h"
 #include "game/scenes/ViewParts.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Outline.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/UIController.h"
@@ -64,6 +66,29 @@ SceneNode& SafeArea(Component& view) {
     return *view.Node().Find("SafeArea");
 }
 
+/// Where the ad network's cross-promotion block goes: a square on the left of the play field,
+/// below the middle, clear of the menu's buttons along the bottom and of the claw's path up the
+/// centre. Its own canvas, just above the menu's, in a safe area like the views'.
+void BuildCrossPromo(SceneNode& root) {
+    SceneNode& node = root.GetScene().CreateNode("CrossPromo", &root);
+    Canvas& canvas = node.AddComponent<Canvas>();
+    canvas.SortOrder = 7;
+    canvas.MatchMode = ScreenMatchMode::Expand;
+    RectTransform::Of(node).Stretch();
+    RectTransform& area = RectTransform::Create(node, "SafeArea");
+    area.Node().AddComponent<UISafeArea>();
+
+    RectTransform& block = RectTransform::Create(area.Node(), "CrossPromoUI");
+    block.Set({0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {200, -160}, {300, 300});
+    Image& placeholder = ViewParts::Panel(block, ViewParts::GOLD.WithAlpha(0.5f));
+    Outline& outline = block.Node().AddComponent<Outline>();
+    outline.EffectColor = ViewParts::OUTLINE;
+    outline.EffectDistance = {4, -4};
+    CrossPromoUI& promo = block.Node().AddComponent<CrossPromoUI>();
+    promo.Placeholder = placeholder;
+    promo.PlaceholderOutline = outline;
+}
+
 } // namespace
 
 SceneNode& ViewsBuilder::Build(Scene& scene) {
@@ -99,6 +124,7 @@ SceneNode& ViewsBuilder::Build(Scene& scene) {
     AddView<UIViewShop>(root, "UIViewShop", 24, false, {0.05f, 0.05f}, {0.95f, 0.8f}, "SHOP");
     AddView<UIViewSettings>(root, "UIViewSettings", 30, false, {0.1f, 0.3f}, {0.9f, 0.7f},
                             "SETTINGS");
+    BuildCrossPromo(root);
     return root;
 }
 

@@ -87,8 +87,12 @@ public:
     virtual void ShowBanner(std::string_view adUnitId) = 0;
     virtual void HideBanner(std::string_view adUnitId) = 0;
 
-    /// The cross-promotion block at a place given in percentages of the screen (x and y from
-    /// its top-left corner) and a rotation in degrees. Repeated shows and hides are harmless.
+    /// Readies the cross-promotion module; callers ask for it before every show and hide.
+    virtual void InitializeCrossPromo() = 0;
+    /// The cross-promotion block at a place given in percentages of the screen: x and y of its
+    /// top-left corner from the screen's top-left, width and height in shares of the shorter
+    /// screen side, and a rotation in degrees, clockwise as the screen shows it. Repeated shows
+    /// and hides are harmless.
     virtual void ShowCrossPromo(float x, float y, float width, float height, float rotation) = 0;
     virtual void HideCrossPromo() = 0;
     /// The service's own screen for checking its ad networks.

@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/services/DesktopAdScreen.h"
 #include "platform/services/DesktopBannerView.h"
+#include "platform/services/DesktopCrossPromoView.h"
 #include "platform/services/HouseAd.h"
 #include "platform/services/ServiceDispatcher.h"
 
@@ -252,12 +253,37 @@ void DesktopAdNetwork::HideBanner(std::string_view /*adUnitId*/) {
     Log::Info("[Ads] banner hidden");
 }
 
+DesktopCrossPromoView* DesktopAdNetwork::CrossPromo() const {
+    return _crossPromo.Get();
+}
+
+DesktopCrossPromoView& DesktopAdNetwork::MadeCrossPromo() {
+    if (!_crossPromo) {
+        DesktopCrossPromoView& view = DesktopCrossPromoView::Make(Engine::Current().GetScene());
+        view.OnClicked = [lifetime = std::weak_ptr<int>(_lifetime)] {
+            if (!lifetime.expired()) Log::Info("[Ads] the player pressed the cross promotion");
+        };
+        _crossPromo = view;
+    }
+    return *_crossPromo;
+}
+
+void DesktopAdNetwork::InitializeCrossPromo() {
+    MadeCrossPromo();
+}
+
 void DesktopAdNetwork::ShowCrossPromo(float x, float y, float width, float height, float rotation) {
+    DesktopCrossPromoView& view = MadeCrossPromo();
+    // A repeated show moves the block without changing its ad, as a real module does.
+    if (!view.IsShown()) ++_crossPromoAds;
+    const std::vector<HouseAd>& ads = HouseAd::Catalogue();
+    view.Show(ads[_crossPromoAds % ads.size()], x, y, width, height, rotation);
     Log::Debug(fmt::format("[Ads] cross promotion shown at {}%, {}% size {}% x {}%, {} degrees", x,
                            y, width, height, rotation));
 }
 
 void DesktopAdNetwork::HideCrossPromo() {
+    if (DesktopCrossPromoView* view = _crossPromo.Get()) view->Hide();
     Log::Debug("[Ads] cross promotion hidden");
 }
 

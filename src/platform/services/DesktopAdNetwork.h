@@ -15,6 +15,7 @@ namespace clawline {
 
 class DesktopAdScreen;
 class DesktopBannerView;
+class DesktopCrossPromoView;
 struct HouseAd;
 
 /// The ad mediation service on the desktop: a simulated network that behaves like the real one.
@@ -51,6 +52,7 @@ public:
     void SetBannerBackgroundColor(std::string_view adUnitId, ColorRGBA color) override;
     void ShowBanner(std::string_view adUnitId) override;
     void HideBanner(std::string_view adUnitId) override;
+    void InitializeCrossPromo() override;
     void ShowCrossPromo(float x, float y, float width, float height, float rotation) override;
     void HideCrossPromo() override;
     void ShowMediationDebugger() override;
@@ -65,6 +67,8 @@ public:
     DesktopAdScreen* Screen() const;
     DesktopBannerView* Banner() const;
     bool BannerShowing() const;
+    /// The cross-promotion block; null until the module was first initialised.
+    DesktopCrossPromoView* CrossPromo() const;
     /// As if the player watched the ad on screen to the end and closed it; false without one.
     bool CompleteShowingAd();
     /// As if the player closed the ad on screen now; false without one.
@@ -76,6 +80,7 @@ private:
     const HouseAd& DrawHouseAd();
     DesktopAdScreen& MadeScreen();
     DesktopBannerView& MadeBanner();
+    DesktopCrossPromoView& MadeCrossPromo();
     void LoadBannerAd();
 
     bool _initialized = false;
@@ -84,6 +89,10 @@ private:
     std::set<std::pair<FullscreenAd, std::string>, std::less<>> _ready;
     Ref<DesktopAdScreen> _screen;
     Ref<DesktopBannerView> _banner;
+    Ref<DesktopCrossPromoView> _crossPromo;
+    /// The block shows the house ads in turn rather than drawing one, so showing it leaves the
+    /// network's stream, and every later ad, as it was.
+    std::size_t _crossPromoAds = 0;
     std::string _bannerUnit;
     bool _bannerCreated = false;
     /// Counts banner shows and hides, so the refresh of a banner hidden since stops.

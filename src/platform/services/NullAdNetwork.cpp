@@ -41,6 +41,9 @@ void NullAdNetwork::ShowBanner(std::string_view adUnitId) {
 void NullAdNetwork::HideBanner(std::string_view adUnitId) {
     Calls.Record("HideBanner", adUnitId);
 }
+void NullAdNetwork::InitializeCrossPromo() {
+    Calls.Record("InitializeCrossPromo");
+}
 void NullAdNetwork::ShowCrossPromo(float x, float y, float width, float height, float rotation) {
     Calls.Record("ShowCrossPromo", x, y, width, height, rotation);
 }

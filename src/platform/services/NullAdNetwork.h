@@ -31,6 +31,7 @@ public:
     void SetBannerBackgroundColor(std::string_view adUnitId, ColorRGBA color) override;
     void ShowBanner(std::string_view adUnitId) override;
     void HideBanner(std::string_view adUnitId) override;
+    void InitializeCrossPromo() override;
     void ShowCrossPromo(float x, float y, float width, float height, float rotation) override;
     void HideCrossPromo() override;
     void ShowMediationDebugger() override;

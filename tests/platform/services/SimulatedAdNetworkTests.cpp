@@ -1,13 +1,17 @@
+#include "platform/core/Log.h"
+#include "platform/core/Mathf.h"
 #include "platform/core/Random.h"
 #include "platform/services/DesktopAdNetwork.h"
 #include "platform/services/DesktopAdScreen.h"
 #include "platform/services/DesktopBannerView.h"
+#include "platform/services/DesktopCrossPromoView.h"
 #include "platform/services/ServiceDispatcher.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIScreen.h"
 #include "support/EngineFixture.h"
 
 #include <cmath>
@@ -362,6 +366,40 @@ TEST_F(SimulatedAdNetworkTest, TheBannerIsOneStripWhoseEveryAdIsAnImpression) {
     EXPECT_FALSE(banner.IsShown());
     StepSeconds(120);
     EXPECT_EQ(Events(), Lines{}) << "a hidden banner earns nothing";
+}
+
+TEST_F(SimulatedAdNetworkTest, TheCrossPromotionTileGoesWhereItIsToldAndTakesPresses) {
+    UIScreen::SetSize(1080, 1920);
+    GetScene().CreateNode("EventSystem").AddComponent<EventSystem>();
+    DesktopAdNetwork& ads = Network();
+    EXPECT_EQ(ads.CrossPromo(), nullptr) << "nothing made before the module is readied";
+    ads.InitializeCrossPromo();
+    ads.ShowCrossPromo(50, 50, 25, 25, -10);
+    DesktopCrossPromoView& view = *ads.CrossPromo();
+    ASSERT_TRUE(view.IsShown());
+    // Shares of the shorter side for the size: 25 % of 1080 both ways, top-left at the centre.
+    const RectF rect = view.ScreenRect();
+    EXPECT_FLOAT_EQ(rect.x, 540);
+    EXPECT_FLOAT_EQ(rect.y, 960 - 270);
+    EXPECT_FLOAT_EQ(rect.width, 270);
+    EXPECT_FLOAT_EQ(rect.height, 270);
+    Canvas::ForceUpdateCanvases();
+    SceneNode& tile = *view.Node().Find("Tile");
+    EXPECT_NEAR(Mathf::DeltaAngle(tile.LocalEulerAngles().z, 10), 0, 1e-3f)
+        << "turned as the rectangle the game measured";
+    const Vec2 centre = RectTransform::Of(tile).ScreenBounds().Center();
+    EXPECT_NEAR(centre.x, 540 + 135, 0.5f);
+    EXPECT_NEAR(centre.y, 960 - 135, 0.5f);
+
+    Tap(tile);
+    EXPECT_TRUE(
+        Log::Console().Contains(LogType::Log, "[Ads] the player pressed the cross promotion"));
+    ads.ShowCrossPromo(0, 0, 50, 50, 0);
+    EXPECT_FLOAT_EQ(view.ScreenRect().y, 1920 - 540) << "a repeated show moves the block";
+    ads.HideCrossPromo();
+    ads.HideCrossPromo();
+    EXPECT_FALSE(view.IsShown());
+    UIScreen::Reset();
 }
 
 TEST_F(SimulatedAdNetworkTest, ABannerWithoutFillStaysEmptyAndEarnsNothing) {
