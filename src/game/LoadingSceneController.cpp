@@ -5,10 +5,13 @@
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
 #include "platform/time/Wait.h"
+#include "player/skins/SkinIcon.h"
 
 namespace clawline {
 
 void LoadingSceneController::OnFirstFrame() {
+    // While the loading screen shows anyway: the game scene's views and shop take the icons.
+    SkinIcon::RenderFromModels(GetScene());
     if (!_loadingRoutine.IsRunning()) _loadingRoutine = StartRoutine(StartLoadingScene());
 }
 

@@ -460,6 +460,17 @@ class WindowedProgram(ProgramTest):
             self.skipTest("xvfb-run is not installed, so there is no display for a window")
         super().setUp()
 
+    def test_the_skin_icons_are_drawn_from_the_models_in_a_window_and_not_headless(self):
+        lines = [request("step", frames=3), request("log", tail=200), request("quit")]
+        drawn = "[SkinIcon] 14 skin icons drawn from their models"
+        for window in (True, False):
+            args = ["--automation"] + ([] if window else ["--headless"])
+            run = self.run_program(*args, lines=lines, window=window, game=True,
+                                   data="window" if window else "headless")
+            self.assertEqual(run.returncode, 0, run.stderr)
+            log = [e["message"] for e in json.loads(run.stdout.splitlines()[1])["entries"]]
+            self.assertEqual(drawn in log, window, log)
+
     def test_a_headless_recording_replays_in_the_window_to_the_same_hash(self):
         recording = self.path("run.jsonl")
         recorded = self.record_drag(recording)

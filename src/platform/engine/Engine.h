@@ -39,6 +39,7 @@ public:
     PhysicsStepper* Physics() const { return _physics; }
     /// Not owned; null headless.
     void SetRenderer(FrameRenderer* renderer) { _renderer = renderer; }
+    FrameRenderer* Renderer() const { return _renderer; }
 
     /// One frame of the loop, `unscaledDelta` real seconds after the last.
     void Frame(float unscaledDelta);

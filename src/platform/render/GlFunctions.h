@@ -18,10 +18,12 @@ namespace clawline {
     X(AttachShader, glAttachShader)                                                                \
     X(BindBuffer, glBindBuffer)                                                                    \
     X(BindFramebuffer, glBindFramebuffer)                                                          \
+    X(BindRenderbuffer, glBindRenderbuffer)                                                        \
     X(BindTexture, glBindTexture)                                                                  \
     X(BindVertexArray, glBindVertexArray)                                                          \
     X(BlendFunc, glBlendFunc)                                                                      \
     X(BufferData, glBufferData)                                                                    \
+    X(CheckFramebufferStatus, glCheckFramebufferStatus)                                            \
     X(Clear, glClear)                                                                              \
     X(ClearColor, glClearColor)                                                                    \
     X(ClearDepth, glClearDepth)                                                                    \
@@ -30,7 +32,9 @@ namespace clawline {
     X(CreateShader, glCreateShader)                                                                \
     X(CullFace, glCullFace)                                                                        \
     X(DeleteBuffers, glDeleteBuffers)                                                              \
+    X(DeleteFramebuffers, glDeleteFramebuffers)                                                    \
     X(DeleteProgram, glDeleteProgram)                                                              \
+    X(DeleteRenderbuffers, glDeleteRenderbuffers)                                                  \
     X(DeleteShader, glDeleteShader)                                                                \
     X(DeleteTextures, glDeleteTextures)                                                            \
     X(DeleteVertexArrays, glDeleteVertexArrays)                                                    \
@@ -42,8 +46,11 @@ namespace clawline {
     X(Enable, glEnable)                                                                            \
     X(EnableVertexAttribArray, glEnableVertexAttribArray)                                          \
     X(Finish, glFinish)                                                                            \
+    X(FramebufferRenderbuffer, glFramebufferRenderbuffer)                                          \
     X(FrontFace, glFrontFace)                                                                      \
     X(GenBuffers, glGenBuffers)                                                                    \
+    X(GenFramebuffers, glGenFramebuffers)                                                          \
+    X(GenRenderbuffers, glGenRenderbuffers)                                                        \
     X(GenTextures, glGenTextures)                                                                  \
     X(GenVertexArrays, glGenVertexArrays)                                                          \
     X(GenerateMipmap, glGenerateMipmap)                                                            \
@@ -60,6 +67,7 @@ namespace clawline {
     X(PolygonOffset, glPolygonOffset)                                                              \
     X(ReadBuffer, glReadBuffer)                                                                    \
     X(ReadPixels, glReadPixels)                                                                    \
+    X(RenderbufferStorage, glRenderbufferStorage)                                                  \
     X(Scissor, glScissor)                                                                          \
     X(ShaderSource, glShaderSource)                                                                \
     X(TexImage2D, glTexImage2D)                                                                    \

@@ -14,6 +14,7 @@
 #include "platform/render/GlShaders.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/ui/UIScreen.h"
+#include "platform/ui/UITexture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +42,10 @@ constexpr float GLOW_INFLATE = 0.07f;
 constexpr float GLOW_STRENGTH = 0.35f;
 // How often (in frames) GPU copies of freed meshes and textures are let go.
 constexpr int SWEEP_FRAMES = 300;
+// Off-screen pictures are drawn this many times larger each way and averaged down.
+constexpr int SUPERSAMPLE = 2;
+// The largest off-screen picture, before supersampling: icons, not screens.
+constexpr int MAX_OFFSCREEN = 1024;
 
 struct GpuMesh {
     GLuint Vao = 0;
@@ -128,6 +133,7 @@ public:
     ~Impl();
 
     void Render(Scene& scene);
+    bool RenderToTexture(const SceneNode& root, const Camera& camera, UITexture& target);
     /// The screen's size goes to the cameras and the interface before anything is laid out.
     void ApplyScreenSize(Scene& scene) const;
     bool Screenshot(const std::filesystem::path& path, std::string* error) const;
@@ -143,8 +149,10 @@ private:
     GLuint Acquire(const std::shared_ptr<Texture>& texture);
     void Sweep();
 
-    void DrawWorld(Scene& scene, const Camera& camera);
-    void SetFrameUniforms();
+    /// Every visible renderer of the scene, or with `only` just those at or under that node, and
+    /// then without sky or fog (off-screen pictures).
+    void DrawWorld(Scene& scene, const Camera& camera, const SceneNode* only = nullptr);
+    void SetFrameUniforms(bool fog);
     void DrawSky(const Camera& camera);
     void DrawMesh(const DrawItem& item, bool glow);
     void DrawFx(const std::vector<FxVertex>& vertices, int mode, bool fogFade);
@@ -328,12 +336,12 @@ const GpuMesh* GlRenderer::Impl::BuildChain(const ChainRenderer& chain) {
     return &gpu;
 }
 
-void GlRenderer::Impl::SetFrameUniforms() {
+void GlRenderer::Impl::SetFrameUniforms(bool fog) {
     GlFunctions& gl = Gl();
     const DirectionalLight& sun = RenderSettings::Sun();
     ColorRGBA ambient = RenderSettings::AmbientLight();
     ColorRGBA fogColor = RenderSettings::FogColor();
-    float fogOn = RenderSettings::Fog() ? 1.0f : 0.0f;
+    float fogOn = fog && RenderSettings::Fog() ? 1.0f : 0.0f;
     float fogStart = RenderSettings::FogStartDistance();
     float fogEnd = RenderSettings::FogEndDistance();
     Vec3 lightDir = sun.Direction.Normalized();
@@ -513,7 +521,7 @@ void GlRenderer::Impl::Render(Scene& scene) {
     DrawCalls += _ui->DrawCalls();
 }
 
-void GlRenderer::Impl::DrawWorld(Scene& scene, const Camera& camera) {
+void GlRenderer::Impl::DrawWorld(Scene& scene, const Camera& camera, const SceneNode* only) {
     GlFunctions& gl = Gl();
     _viewProj = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
     _cameraPos = camera.Node().Position();
@@ -521,7 +529,10 @@ void GlRenderer::Impl::DrawWorld(Scene& scene, const Camera& camera) {
     const Vec3 camRight = camera.Node().Right();
     const Vec3 camUp = camera.Node().Up();
     const std::uint32_t mask = camera.CullingMask;
-    auto visible = [&](const SceneNode& node) { return ((mask >> node.Layer()) & 1u) != 0; };
+    auto visible = [&](const SceneNode& node) {
+        if (only && &node != only && !node.IsChildOf(*only)) return false;
+        return ((mask >> node.Layer()) & 1u) != 0;
+    };
     auto depthOf = [&](Vec3 p) { return Vec3::Dot(p - _cameraPos, camForward); };
 
     _opaque.clear();
@@ -624,7 +635,7 @@ void GlRenderer::Impl::DrawWorld(Scene& scene, const Camera& camera) {
         _shadows.insert(_shadows.end(), {a, b, d, a, d, e});
     }
 
-    SetFrameUniforms();
+    SetFrameUniforms(only == nullptr);
 
     // Opaque: meshes, chain links, tumbling debris, solid lines; near to far, so hidden pixels
     // fail the depth test before they are shaded.
@@ -641,7 +652,7 @@ void GlRenderer::Impl::DrawWorld(Scene& scene, const Camera& camera) {
         DrawMesh(item, false);
     gl.Disable(GL_CULL_FACE);
     DrawFx(_fxOpaque, 0, false);
-    DrawSky(camera);
+    if (!only) DrawSky(camera);
 
     // Shadows sit on whatever is below them; they must not hide each other's edges.
     gl.Enable(GL_BLEND);
@@ -678,6 +689,78 @@ void GlRenderer::Impl::DrawWorld(Scene& scene, const Camera& camera) {
     gl.BindVertexArray(0);
 }
 
+bool GlRenderer::Impl::RenderToTexture(const SceneNode& root, const Camera& camera,
+                                       UITexture& target) {
+    GlFunctions& gl = Gl();
+    const int width = target.Width();
+    const int height = target.Height();
+    if (width > MAX_OFFSCREEN || height > MAX_OFFSCREEN) return false;
+    const int w = width * SUPERSAMPLE;
+    const int h = height * SUPERSAMPLE;
+    GLuint framebuffer = 0;
+    GLuint buffers[2] = {0, 0};
+    gl.GenFramebuffers(1, &framebuffer);
+    gl.GenRenderbuffers(2, buffers);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    gl.BindRenderbuffer(GL_RENDERBUFFER, buffers[0]);
+    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffers[0]);
+    gl.BindRenderbuffer(GL_RENDERBUFFER, buffers[1]);
+    gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, buffers[1]);
+    const bool complete = gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    std::vector<std::uint8_t> big;
+    if (complete) {
+        gl.Viewport(0, 0, w, h);
+        gl.DepthMask(GL_TRUE);
+        gl.ClearColor(0, 0, 0, 0);
+        gl.ClearDepth(1.0);
+        gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        DrawWorld(root.GetScene(), camera, &root);
+        big.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+        gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+        gl.ReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, big.data());
+    }
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.Viewport(0, 0, Width, Height);
+    gl.DeleteRenderbuffers(2, buffers);
+    gl.DeleteFramebuffers(1, &framebuffer);
+    if (!complete) {
+        Log::Error("[GlRenderer] The off-screen picture's framebuffer is incomplete");
+        return false;
+    }
+    // Each pixel averages its block, colours weighted by their cover, so the clear background's
+    // black does not darken the edges.
+    std::vector<std::uint8_t> small(static_cast<std::size_t>(width) *
+                                    static_cast<std::size_t>(height) * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            float rgb[3] = {0, 0, 0};
+            float alpha = 0;
+            for (int dy = 0; dy < SUPERSAMPLE; ++dy)
+                for (int dx = 0; dx < SUPERSAMPLE; ++dx) {
+                    const std::size_t i = (static_cast<std::size_t>(y * SUPERSAMPLE + dy) *
+                                               static_cast<std::size_t>(w) +
+                                           static_cast<std::size_t>(x * SUPERSAMPLE + dx)) *
+                                          4;
+                    const float a = big[i + 3] / 255.0f;
+                    for (int c = 0; c < 3; ++c)
+                        rgb[c] += big[i + static_cast<std::size_t>(c)] * a;
+                    alpha += a;
+                }
+            const std::size_t o = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                   static_cast<std::size_t>(x)) *
+                                  4;
+            for (int c = 0; c < 3; ++c)
+                small[o + static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(
+                    alpha > 0 ? std::min(255.0f, std::nearbyint(rgb[c] / alpha)) : 0.0f);
+            small[o + 3] = static_cast<std::uint8_t>(
+                std::nearbyint(255.0f * alpha / (SUPERSAMPLE * SUPERSAMPLE)));
+        }
+    target.SetPixels(std::move(small));
+    return true;
+}
+
 bool GlRenderer::Impl::Screenshot(const std::filesystem::path& path, std::string* error) const {
     GlFunctions& gl = Gl();
     Texture image(Width, Height, "Screenshot");
@@ -710,6 +793,10 @@ void GlRenderer::SetViewportSize(int width, int height) {
 
 void GlRenderer::Render(Scene& scene) {
     _impl->Render(scene);
+}
+
+bool GlRenderer::RenderToTexture(const SceneNode& root, const Camera& camera, UITexture& target) {
+    return _impl->RenderToTexture(root, camera, target);
 }
 
 bool GlRenderer::Screenshot(const std::filesystem::path& path, std::string* error) const {

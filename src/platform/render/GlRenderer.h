@@ -23,6 +23,8 @@ public:
     /// every frame.
     void SetViewportSize(int width, int height);
     void Render(Scene& scene) override;
+    /// Drawn at twice the size and averaged down, so edges come out smooth.
+    bool RenderToTexture(const SceneNode& root, const Camera& camera, UITexture& target) override;
     /// Writes what the last Render drew (before it is presented) as a PNG.
     bool Screenshot(const std::filesystem::path& path, std::string* error) const;
 

@@ -47,4 +47,10 @@ void UITexture::Fill(ColorRGBA color) {
     ++_version;
 }
 
+void UITexture::SetPixels(std::vector<std::uint8_t> pixels) {
+    CLAW_ASSERT(pixels.size() == _pixels.size(), "a texture keeps its size");
+    _pixels = std::move(pixels);
+    ++_version;
+}
+
 } // namespace clawline

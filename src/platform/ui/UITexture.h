@@ -28,6 +28,8 @@ public:
     /// Channels are clamped to 0..1 and rounded to the nearest byte.
     void SetPixel(int x, int y, ColorRGBA color);
     void Fill(ColorRGBA color);
+    /// Replaces every pixel at once (width * height * 4 bytes, rows bottom up).
+    void SetPixels(std::vector<std::uint8_t> pixels);
 
 private:
     std::size_t Offset(int x, int y) const;

@@ -1,13 +1,18 @@
 #include "player/skins/SkinIcon.h"
 
 #include "platform/core/ColorRGBA.h"
+#include "platform/core/Log.h"
+#include "platform/scene/Scene.h"
 #include "platform/ui/SpriteLibrary.h"
 #include "platform/ui/UITexture.h"
+#include "player/skins/SkinModels.h"
+#include "ui/ModelSnapshot.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -54,13 +59,60 @@ std::string Initials(std::string_view name) {
     return out;
 }
 
+/// The pictures drawn this run, by skin; they outlive every scene.
+std::map<SkinType, Sprite>& Rendered() {
+    static std::map<SkinType, Sprite> rendered;
+    return rendered;
+}
+
+// Side on, nose to the right and a little toward the viewer, top tipped into view: the pose
+// every skin reads by, as the skin sheet shows them.
+const Quat SIDE = Quat::Euler(-40.0f, 0.0f, 0.0f) * Quat::Euler(0.0f, 120.0f, 0.0f);
+/// Far below the level, so no frame of play ever shows the models.
+constexpr Vec3 STUDIO{0, -500, 0};
+/// Metres of height in the picture: a claw head and a margin.
+constexpr float FRAME = 1.25f;
+
 } // namespace
+
+bool SkinIcon::IsRendered(SkinType type) {
+    return Rendered().contains(type);
+}
+
+int SkinIcon::RenderFromModels(Scene& scene) {
+    if (!ModelSnapshot::Available()) return 0;
+    int drawn = 0;
+    for (int i = 0; i < SKIN_TYPE_COUNT; ++i) {
+        const auto type = static_cast<SkinType>(i);
+        if (IsRendered(type)) continue;
+        SceneNode& holder = scene.CreateNode("SkinIconStudio");
+        holder.SetPositionAndRotation(STUDIO, SIDE);
+        SkinModels::BuildSkinModel(scene, &holder, type).SetActive(true);
+        const std::string name = SpriteName(SkinModels::Name(type));
+        std::shared_ptr<UITexture> picture =
+            ModelSnapshot::Render(holder, STUDIO, FRAME, RENDERED_SIZE, RENDERED_SIZE, name);
+        // Off at once: the frame's own drawing must not find the models before they go.
+        holder.SetActive(false);
+        scene.Destroy(holder);
+        if (!picture) break;
+        Sprite sprite = Sprite::FromTexture(name, std::move(picture));
+        SpriteLibrary::Register(sprite);
+        Rendered()[type] = std::move(sprite);
+        ++drawn;
+    }
+    if (drawn > 0) Log::Infof("[SkinIcon] {} skin icons drawn from their models", drawn);
+    return drawn;
+}
 
 std::string SkinIcon::SpriteName(std::string_view skinName) {
     return "Skin" + std::string(skinName);
 }
 
-Sprite SkinIcon::Make(SkinType /*type*/, std::string_view skinName, Rarity rarity) {
+Sprite SkinIcon::Make(SkinType type, std::string_view skinName, Rarity rarity) {
+    if (auto it = Rendered().find(type); it != Rendered().end()) {
+        SpriteLibrary::Register(it->second);
+        return it->second;
+    }
     auto texture = std::make_shared<UITexture>(SpriteName(skinName), SIZE, SIZE);
     const ColorRGBA fill = RARITY_COLORS[static_cast<std::size_t>(rarity) % RARITY_COLORS.size()];
     const ColorRGBA edge{fill.r * 0.55f, fill.g * 0.55f, fill.b * 0.55f, 1.0f};
