@@ -11,6 +11,7 @@
 #include "game/scenes/GameSceneBuilder.h"
 #include "game/scenes/LoadingSceneBuilder.h"
 #include "platform/automation/AutomationDriver.h"
+#include "platform/automation/InputReplayer.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
@@ -39,6 +40,10 @@
 namespace clawline {
 
 namespace {
+
+/// Recording header keys of how the simulated services answer (see StartDriver).
+constexpr const char* META_UNATTENDED = "unattended";
+constexpr const char* META_ADS = "ads";
 
 /// The exit status when the run cannot start (a recording that cannot be written or read).
 constexpr int START_FAILED = 2;
@@ -146,12 +151,34 @@ std::unique_ptr<AutomationDriver> App::StartDriver(Engine& engine, ScreenSize sc
     AutomationOptions options = _options.Automation;
     options.Seed = _options.Seed;
     options.FixedDelta = stepDelta;
-    options.Meta = {{"width", screen.Width}, {"height", screen.Height}};
+    // How the simulated services answer shapes the run as much as the input does: an ad or the
+    // consent dialog closes by itself when nobody is there (headless), and waits in a window. A
+    // replay takes both from its recording, so a headless run replays in the window exactly.
+    options.Meta = {{"width", screen.Width},
+                    {"height", screen.Height},
+                    {META_UNATTENDED, _options.Headless},
+                    {META_ADS, _options.Ads}};
+    options.AdoptedMeta = {META_UNATTENDED, META_ADS};
     auto driver = std::make_unique<AutomationDriver>(engine, std::move(options));
     std::string error;
     if (!driver->Start(error)) {
         Log::Error(error);
         return nullptr;
+    }
+    if (const InputReplayer* replayer = driver->Replayer()) {
+        const nlohmann::ordered_json& recorded = replayer->Header().Meta;
+        const auto unattended = recorded.find(META_UNATTENDED);
+        const auto ads = recorded.find(META_ADS);
+        const bool recordedUnattended = unattended != recorded.end() && unattended->is_boolean()
+                                            ? unattended->get<bool>()
+                                            : _options.Headless;
+        const std::string recordedAds =
+            ads != recorded.end() && ads->is_string() ? ads->get<std::string>() : _options.Ads;
+        if (recordedUnattended != _options.Headless || recordedAds != _options.Ads) {
+            Log::Infof("replaying with the recording's simulated services: {} ads \"{}\"",
+                       recordedUnattended ? "unattended" : "attended", recordedAds);
+            ConfigureDesktopAds(recordedAds, recordedUnattended);
+        }
     }
     if (driver->AutomationMode() && _options.Frames > 0)
         Log::Warning("--frames is ignored with --automation: frames run when a step asks");

@@ -356,6 +356,9 @@ void ConnectGameCommands(AutomationServer& server) {
 }
 
 void ConnectGameHash(StateHash& hash) {
+    // A window lays the interface out as it draws; headless, a rectangle nobody asks about keeps
+    // its old place until someone does. Settled first, both hash alike.
+    hash.SetSettle([] { Canvas::ForceUpdateCanvases(); });
     // Node transforms already carry every body's pose; velocities are what the scene graph
     // cannot see, and two runs that differ only there part ways a step later.
     hash.AddProvider("bodies", [](Fnv1a& h) {

@@ -479,6 +479,23 @@ class WindowedProgram(ProgramTest):
         self.assertEqual(self.hash_of(replay), recorded)
         self.assertIn("replay of 120 frames matches the recording", replay.stderr)
 
+    def test_a_headless_game_replays_in_the_window_with_its_dialogs_and_banner_alike(self):
+        # From a fresh record the consent dialog opens and a banner comes up: headless, nobody
+        # answers the dialog, so it closes by itself; in a window it would wait. The replay
+        # answers as its recording did, and the interface is laid out alike before each hash.
+        recording = self.path("game.rec")
+        lines = [request("step", frames=150), request("quit")]
+        played = self.run_program("--headless", "--automation", "--record", recording,
+                                  "--state-hash", lines=lines, game=True, data="first")
+        self.assertEqual(played.returncode, 0, played.stderr)
+        self.assertIn("[Consent] dialog closed", played.stderr)
+        replay = self.run_program("--replay", recording, "--state-hash", game=True,
+                                  data="second", window=True)
+        self.assertEqual(replay.returncode, 0, replay.stderr[-3000:])
+        self.assertIn("replay of 150 frames matches the recording", replay.stderr)
+        self.assertIn("replaying with the recording's simulated services", replay.stderr)
+        self.assertEqual(self.hash_of(replay), self.hash_of(played))
+
     def test_automation_in_the_window_steps_frames_and_shoots_the_last_one(self):
         shot = self.path("automation.png")
         lines = [request("screen"), request("step", frames=30),

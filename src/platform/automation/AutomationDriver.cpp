@@ -8,6 +8,7 @@
 #include "platform/core/Random.h"
 #include "platform/engine/Engine.h"
 
+#include <algorithm>
 #include <iostream>
 #include <unistd.h>
 
@@ -70,6 +71,9 @@ bool AutomationDriver::Start(std::string& error) {
 void AutomationDriver::CheckReplayMeta() const {
     const nlohmann::ordered_json& recorded = _replayer->Header().Meta;
     for (auto& [key, value] : recorded.items()) {
+        if (std::find(_options.AdoptedMeta.begin(), _options.AdoptedMeta.end(), key) !=
+            _options.AdoptedMeta.end())
+            continue;
         auto now = _options.Meta.find(key);
         if (now == _options.Meta.end() || *now == value) continue;
         Log::Warningf("the recording was made with {} = {}, this run has {}; the replay may differ",

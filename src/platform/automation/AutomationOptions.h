@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace clawline {
 
@@ -25,6 +26,9 @@ struct AutomationOptions {
     /// What shapes the run besides input and seed (screen size, build): written into the
     /// recording, compared by the replay, which warns about each difference.
     nlohmann::ordered_json Meta = nlohmann::ordered_json::object();
+    /// Keys of Meta that a replay takes from its recording instead of comparing (settings the
+    /// program applies again from the recording, such as how simulated services answer).
+    std::vector<std::string> AdoptedMeta;
 };
 
 } // namespace clawline

@@ -64,6 +64,7 @@ bool StateHash::HasProvider(std::string_view name) const {
 }
 
 std::uint64_t StateHash::Compute() const {
+    if (_settle) _settle();
     Fnv1a h;
     const Clock& clock = _engine.GetClock();
     h.AddU64(clock.FrameCount);

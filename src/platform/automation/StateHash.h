@@ -33,6 +33,10 @@ public:
     /// State that already serialises itself to JSON (the player record): its text is hashed.
     void AddJsonProvider(std::string name, JsonProvider provider);
     bool HasProvider(std::string_view name) const;
+    /// Brings state that is worked out lazily up to date before each hash (the interface's
+    /// layout, which a window's drawing asks for every frame and a headless run may not), so a
+    /// run hashes the same with and without a window. It must only settle what is derived.
+    void SetSettle(std::function<void()> settle) { _settle = std::move(settle); }
 
     std::uint64_t Compute() const;
 
@@ -48,6 +52,7 @@ private:
 
     Engine& _engine;
     std::vector<Entry> _providers;
+    std::function<void()> _settle;
 };
 
 } // namespace clawline
