@@ -84,11 +84,43 @@ class ProgramTest(unittest.TestCase):
         self.assertIsNotNone(match, f"last line {out[-1]!r} is not the state hash")
         return match.group(1)
 
+    def end_of_stage(self, outcome, after, **save):
+        """Plays into the last level of the first stage from a save (with `save`'s fields over
+        it), ends it with `outcome` and sends `after`; the states and the nodes found from the
+        end on, and the saved record last."""
+        os.makedirs(self.path("data"))
+        with open(os.path.join(self.path("data"), "Player_v030.Data"), "w") as f:
+            json.dump({"CurrentLevel": 3, "TotalLevel": 11, "TotalStage": 2, "CurrentKills": 7,
+                       "CurrentHealth": 3, "LaunchCount": 2, "UnlockedSkins": [0], **save}, f)
+        lines = [*START_PLAY, request("finish", outcome=outcome),
+                 request("step", frames=2), request("state"), *after, request("player"),
+                 request("quit")]
+        run = self.run_program("--headless", "--automation", "--ads",
+                               "consent=DoesNotApply,interstitial=1,rewarded=1,closeAfter=1",
+                               lines=lines,
+                               game=True)
+        self.assertEqual(run.returncode, 0, run.stderr)
+        replies = [json.loads(line) for line in run.stdout.splitlines()]
+        for reply in replies:
+            self.assertTrue(reply["ok"], reply)
+        return [reply for reply in replies[7:] if {"openViews", "nodes", "data"} & reply.keys()]
+
+    def view(self, state, name):
+        views = {v["view"]: v["texts"] for v in state["openViews"]}
+        self.assertIn(name, views, state["openViews"])
+        return views[name]
+
     def record_drag(self, recording):
         run = self.run_program("--headless", "--automation", "--fixed-delta", DELTA, "--record",
                                recording, "--state-hash", lines=drag_requests())
         self.assertEqual(run.returncode, 0, run.stderr)
         return self.hash_of(run)
+
+
+# From the start of the program, or a reload, through the menu into play.
+START_PLAY = [request("step", frames=400), request("pointer", action="down", x=270, y=500),
+              request("step", frames=20), request("pointer", action="up", x=270, y=500),
+              request("step", frames=10)]
 
 
 class HeadlessProgram(ProgramTest):
@@ -271,33 +303,6 @@ class HeadlessProgram(ProgramTest):
         self.assertEqual((record["CurrentKills"], record["CurrentLevel"], record["TotalLevel"]),
                          (1, 1, 2))
 
-    def end_of_stage(self, outcome, after):
-        """Plays into the last level of the first stage from a save, ends it with `outcome` and
-        sends `after`; the states from the end on, and the saved record last."""
-        os.makedirs(self.path("data"))
-        with open(os.path.join(self.path("data"), "Player_v030.Data"), "w") as f:
-            json.dump({"CurrentLevel": 3, "TotalLevel": 11, "TotalStage": 2, "CurrentKills": 7,
-                       "CurrentHealth": 3, "LaunchCount": 2, "UnlockedSkins": [0]}, f)
-        lines = [request("step", frames=400), request("pointer", action="down", x=270, y=500),
-                 request("step", frames=20), request("pointer", action="up", x=270, y=500),
-                 request("step", frames=10), request("finish", outcome=outcome),
-                 request("step", frames=2), request("state"), *after, request("player"),
-                 request("quit")]
-        run = self.run_program("--headless", "--automation", "--ads",
-                               "consent=DoesNotApply,interstitial=1,rewarded=1,closeAfter=1",
-                               lines=lines,
-                               game=True)
-        self.assertEqual(run.returncode, 0, run.stderr)
-        replies = [json.loads(line) for line in run.stdout.splitlines()]
-        for reply in replies:
-            self.assertTrue(reply["ok"], reply)
-        return [reply for reply in replies[7:] if "openViews" in reply or "data" in reply]
-
-    def view(self, state, name):
-        views = {v["view"]: v["texts"] for v in state["openViews"]}
-        self.assertIn(name, views, state["openViews"])
-        return views[name]
-
     def test_a_won_stage_pays_the_meter_multiplies_and_continue_starts_the_next(self):
         after = [request("step", frames=400), request("state"),
                  request("click", path="UI/UIViewEnd/SafeArea/CoinRVButton"),
@@ -452,6 +457,93 @@ class HeadlessProgram(ProgramTest):
         bad = self.run_program("--validate-levels", "--assets", self.path("assets"))
         self.assertEqual(bad.returncode, 1, bad.stdout + bad.stderr)
         self.assertIn("gone.json", bad.stdout)
+
+
+class OffersProgram(ProgramTest):
+    """The video offers as the real program opens them: from play and from the end view."""
+
+    def test_a_full_skin_bar_hands_over_to_the_unlock_offer_whose_video_equips_the_skin(self):
+        skins = request("find", component="ClawSkin")
+        after = [request("step", frames=300), request("state"), skins,
+                 request("click", path="UI/UIViewUnlock/SafeArea/ClaimButton"),
+                 request("step", frames=200), request("state"), skins,
+                 request("find", name="Unlocked")]
+        # One skin owned and a perfect stage: 0.4 + 0.8 fills the bar.
+        _, offer, before, back, wearing, icons, player = self.end_of_stage("win", after,
+                                                                           UnlockProgress=0.4)
+        self.assertEqual([v["view"] for v in offer["openViews"]], ["UIViewUnlock"],
+                         "the end view hides while the offer shows")
+
+        def worn(found):
+            return [n["name"] for n in found["nodes"] if n["activeInHierarchy"]]
+
+        self.assertEqual(worn(before), ["Default"])
+        self.assertNotIn("UIViewUnlock", [v["view"] for v in back["openViews"]])
+        self.assertIn("100%", self.view(back, "UIViewEnd"), "the end view came back")
+        data = player["data"]
+        self.assertNotEqual(data["CurrentSkin"], 0)
+        self.assertEqual(data["UnlockedSkins"], [0, data["CurrentSkin"]])
+        self.assertEqual(data["UnlockProgress"], 0)
+        self.assertEqual(len(worn(wearing)), 1)
+        self.assertNotEqual(worn(wearing), ["Default"], "the claw wears the new skin at once")
+        icon = [n for n in icons["nodes"] if n["path"].startswith("UI/UIViewEnd/")]
+        self.assertEqual([n["activeInHierarchy"] for n in icon], [True],
+                         "the bar's badge shows the skin instead of the lock")
+
+    def test_the_retry_video_replays_the_level_and_a_second_death_goes_to_the_loss(self):
+        after = [request("step", frames=30),
+                 request("click", path="UI/UIViewRetry/SafeArea/RetryButton"),
+                 request("step", frames=400), request("state"), *START_PLAY,
+                 request("finish", outcome="lose"), request("step", frames=30), request("state"),
+                 request("step", frames=200), request("state")]
+        offered, replay, second, lost, player = self.end_of_stage("lose", after)
+        self.assertEqual(self.view(offered, "UIViewRetry")[:2], ["RETRY?", "5"])
+        self.assertEqual(replay["appState"], "MenuState")
+        self.assertEqual(self.view(replay, "UIViewTop")[0], "LEVEL 3", "the same stage again")
+        views = [v["view"] for v in second["openViews"]]
+        self.assertNotIn("UIViewRetry", views, "the stage's retry is used")
+        self.assertIn("UIViewEnd", views)
+        self.assertIn("YOU DIED", self.view(lost, "UIViewEnd"))
+        data = player["data"]
+        self.assertEqual((data["CurrentLevel"], data["TotalLevel"]), (3, 11),
+                         "the video replays the level it was lost on")
+        self.assertEqual((data["LevelAttempt"], data["RewardedWatched"]), (2, 1))
+
+    def test_the_super_launch_crate_pauses_play_for_its_offer_and_the_video_powers_the_claw(self):
+        data = self.path("data")
+        os.makedirs(data)
+        with open(os.path.join(data, "Player_v030.Data"), "w") as f:
+            json.dump({"CurrentWorld": 1, "CurrentStage": 1, "LaunchCount": 2}, f)
+        game = played.Game(PROGRAM, data, "--ads", "consent=DoesNotApply,rewarded=1,closeAfter=1")
+        self.addCleanup(game.proc.wait)
+        self.addCleanup(game.proc.kill)
+        game.wait_for("the menu", lambda s: s.get("appState") == "MenuState", 1200)
+        game.step(30)
+        game.press()
+        game.release()
+        game.wait_for("play to start", lambda s: s.get("levelState") == "Started", 120)
+        crates = game.ask("find", component="SuperLaunchPickup")["nodes"]
+        self.assertEqual(len(crates), 1, "the level's super-launch crate")
+
+        def offered(state):
+            return "UIViewSuperRv" in [v["view"] for v in state["openViews"]]
+
+        def fire():
+            return game.node("Player/Claw/Fire")["activeInHierarchy"]
+
+        game.shoot(crates[0]["path"], "Grab", lambda s: offered(s) or s["raycastState"] == "Launch")
+        paused = game.wait_for("the offer", offered, 300)
+        self.assertEqual((paused["timeScale"], paused["playerState"]), (0, "Inactive"))
+        game.step(30)
+        self.assertEqual(game.state()["time"], paused["time"], "play stands still")
+        self.assertFalse(fire())
+        game.ask("click", path="UI/UIViewSuperRv/SafeArea/ClaimButton")
+        resumed = game.wait_for("the video's reward and its end",
+                                lambda s: not offered(s) and s["ads"]["showing"] is None, 300)
+        self.assertEqual((resumed["timeScale"], resumed["playerState"]), (1, "Aiming"))
+        self.assertEqual(resumed["ads"]["lastOutcome"], "closed after the reward")
+        self.assertTrue(fire(), "the super launch is on")
+        game.ask("quit")
 
 
 class WindowedProgram(ProgramTest):
