@@ -90,11 +90,15 @@ int App::Run() {
     Random::SetSeed(_options.Seed.value_or(Random::DEFAULT_SEED));
     SetScreenSize(_options.Width, _options.Height);
 
+    // The player record is saved after every level; its disk sync must not cost a frame.
+    PersistentData::WriteInBackground(true);
     int status = 0;
     {
         Engine engine;
         status = _options.Headless ? RunHeadless(engine) : RunWindowed(engine);
     }
+    // Every save asked for lands (or is logged as failed) before the program ends.
+    PersistentData::WriteInBackground(false);
     // The back ends finish (analytics events still waiting are written) while the rest of the
     // program stands, not during the static teardown after main.
     Services::Reset();

@@ -286,6 +286,8 @@ void ConnectGameState(AutomationContext& context) {
     context.SetPlayerRecord([]() -> nlohmann::ordered_json {
         // The record as the file holds it; the live record before the first save.
         if (!PersistentData::IsLoaded()) return nullptr;
+        // Saves land on the writer's thread; the answer is what has landed once all have.
+        PersistentData::Flush();
         Result<std::string> file =
             FileReader::Read(PersistentData::FilePath(), PersistentData::MAX_FILE_BYTES);
         std::string text = file ? std::move(file).Value()

@@ -69,6 +69,32 @@ void BM_PersistentDataSave(benchmark::State& state) {
 }
 BENCHMARK(BM_PersistentDataSave)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
+// The same save as the program asks for it: the frame only puts the record into words and
+// queues it; the writer thread pays the sync. Bursts (faster than the disk) coalesce.
+void BM_PersistentDataSaveInBackground(benchmark::State& state) {
+    BenchFolder folder;
+    PersistentData::WriteInBackground(true);
+    PersistentData::Load();
+    PlayerData& d = PersistentData::PlayerData();
+    d.UnlockedSkins = {SkinType::Default, SkinType::Magnet, SkinType::Hand, SkinType::Plunger};
+    std::vector<double> micros;
+    for (auto _ : state) {
+        ++d.TotalLevel;
+        auto start = std::chrono::steady_clock::now();
+        PersistentData::Save();
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count());
+        // A level lasts far longer than a sync: let this save land before the next, as in play.
+        state.PauseTiming();
+        PersistentData::Flush();
+        state.ResumeTiming();
+    }
+    PersistentData::WriteInBackground(false);
+    ReportSpread(state, micros);
+}
+BENCHMARK(BM_PersistentDataSaveInBackground)->Unit(benchmark::kMicrosecond)->Iterations(1000);
+
 /// The shipped stage with the most levels, with its world.
 struct LargestStage {
     std::filesystem::path File;
@@ -116,7 +142,8 @@ void BM_BuildLargestStageFromFile(benchmark::State& state) {
         engine.RunFrames(1);
         state.ResumeTiming();
     }
-    state.counters["nodes"] = static_cast<double>(nodes);
+    // A label, not a counter: every case reports the same counters, which the CSV form needs.
+    state.SetLabel(std::to_string(nodes) + " nodes");
     ReportSpread(state, micros);
 }
 BENCHMARK(BM_BuildLargestStageFromFile)->Unit(benchmark::kMicrosecond);

@@ -164,6 +164,35 @@ TEST_F(PersistentDataTest, FailedWriteKeepsTheFileAndThePlayGoesOn) {
     EXPECT_NE(ReadSave().find(R"("Currency":6,)"), std::string::npos);
 }
 
+TEST_F(PersistentDataTest, SavesInTheBackgroundLandInOrderAndFailuresAreLoggedHere) {
+    PersistentData::WriteInBackground(true);
+    PersistentData::Load();
+    Record().Currency = 5;
+    PersistentData::Save();
+    PersistentData::Flush();
+    EXPECT_NE(ReadSave().find(R"("Currency":5,)"), std::string::npos);
+
+    std::filesystem::path blocker = SavePath();
+    blocker += ".tmp";
+    std::filesystem::create_directory(blocker);
+    Record().Currency = 6;
+    PersistentData::Save();
+    PersistentData::Flush();
+    EXPECT_EQ(Log::Console().CountStartingWith(LogType::Error, "Unable to save data!\nException: "),
+              1);
+    EXPECT_NE(ReadSave().find(R"("Currency":5,)"), std::string::npos);
+
+    std::filesystem::remove(blocker);
+    for (int coins = 7; coins <= 9; ++coins) {
+        Record().Currency = coins;
+        PersistentData::Save();
+    }
+    // Turning the writer off, as the program does on its way out, lands what was asked for.
+    PersistentData::WriteInBackground(false);
+    EXPECT_NE(ReadSave().find(R"("Currency":9,)"), std::string::npos);
+    EXPECT_EQ(Errors(), 1);
+}
+
 struct UnusableSaveFile {
     const char* Name;
     std::function<void(const std::filesystem::path&)> Make;

@@ -4,6 +4,7 @@
 #include "platform/storage/AtomicFile.h"
 #include "platform/storage/FileReader.h"
 #include "platform/storage/JsonNesting.h"
+#include "platform/storage/SaveWriter.h"
 #include "platform/storage/Storage.h"
 
 #include <cmath>
@@ -17,6 +18,7 @@
 namespace clawline {
 
 std::optional<clawline::PlayerData> PersistentData::_record;
+std::unique_ptr<SaveWriter> PersistentData::_writer;
 
 namespace {
 
@@ -247,6 +249,7 @@ const std::string& PersistentData::FilePath() {
 }
 
 void PersistentData::ResetForTesting() {
+    WriteInBackground(false);
     _record.reset();
     CachedPath().reset();
 }
@@ -316,14 +319,46 @@ std::string PersistentData::ToJsonText(const clawline::PlayerData& data) {
 }
 
 void PersistentData::Save() {
+    if (_writer) ReportWriterFailures();
     try {
         if (!_record) throw std::runtime_error("no player record has been loaded");
         std::string text = ToJsonText(*_record);
+        if (_writer) {
+            _writer->Write(FilePath(), std::move(text));
+            return;
+        }
         std::string error;
         if (!AtomicFile::Write(FilePath(), text, &error)) throw std::runtime_error(error);
     } catch (const std::exception& e) {
-        Log::Error(std::string("Unable to save data!\nException: ") + e.what());
+        ReportFailure(e.what());
     }
+}
+
+void PersistentData::WriteInBackground(bool on) {
+    if (on == (_writer != nullptr)) return;
+    if (on) {
+        _writer = std::make_unique<SaveWriter>();
+        return;
+    }
+    Flush();
+    _writer.reset();
+}
+
+void PersistentData::Flush() {
+    if (!_writer) return;
+    _writer->Flush();
+    ReportWriterFailures();
+}
+
+void PersistentData::ReportFailure(const std::string& reason) {
+    Log::Error(std::string("Unable to save data!\nException: ") + reason);
+}
+
+// The writer's thread only keeps its failures; they are logged here, on the main thread, where
+// the log's listeners (the on-screen console among them) may run.
+void PersistentData::ReportWriterFailures() {
+    for (const std::string& reason : _writer->TakeErrors())
+        ReportFailure(reason);
 }
 
 } // namespace clawline

@@ -4,11 +4,14 @@
 #include "platform/core/Result.h"
 
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace clawline {
+
+class SaveWriter;
 
 /// Owner of the one live player record and of its save file in the storage folder. Everything
 /// runs on the main thread; every Save writes the whole record through a temporary file and a
@@ -39,7 +42,14 @@ public:
     /// A second call does nothing.
     static void Load();
     /// Writes the whole live record over the file; on failure the file keeps its last record.
+    /// With the background writer on, the record is put into words here and written on the
+    /// writer's thread, so the frame that asks never waits for the disk.
     static void Save();
+    /// Hands saves to a writer thread (on) or writes them on the calling thread (off, the
+    /// default). Turning it off finishes every save asked for first.
+    static void WriteInBackground(bool on);
+    /// Waits until every save asked for has landed, and logs those that failed.
+    static void Flush();
 
     /// The record in a save file, without touching the live one or the log. Each field brought
     /// back to a sound value is a problem beside the record ("/Currency": what was wrong); a file
@@ -57,8 +67,11 @@ public:
 
 private:
     static void LoadJson();
+    static void ReportFailure(const std::string& reason);
+    static void ReportWriterFailures();
 
     static std::optional<clawline::PlayerData> _record;
+    static std::unique_ptr<SaveWriter> _writer;
 };
 
 } // namespace clawline

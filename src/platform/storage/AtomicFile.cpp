@@ -1,5 +1,6 @@
 #include "platform/storage/AtomicFile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,7 +11,8 @@ namespace clawline {
 
 namespace {
 
-bool g_failBeforeRename = false;
+// Atomic: the player record is written on a writer thread while a test sets this.
+std::atomic<bool> g_failBeforeRename = false;
 
 bool Fail(std::string* error, std::string message) {
     if (error) *error = std::move(message);
