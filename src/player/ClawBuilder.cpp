@@ -1,5 +1,6 @@
 #include "player/ClawBuilder.h"
 
+#include "enemies/EnemyBuilder.h"
 #include "platform/graphics/BlobShadow.h"
 #include "platform/graphics/ChainRenderer.h"
 #include "platform/graphics/LineRenderer.h"
@@ -7,6 +8,7 @@
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/MeshRenderer.h"
 #include "platform/graphics/ParticleBurst.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/Scene.h"
@@ -145,6 +147,11 @@ SceneNode& ClawBuilder::BuildClaw(Scene& scene, SceneNode* parent) {
     SkinModels::BuildAllSkins(scene, skinParent);
     SceneNode& fire = BuildFire(scene, claw);
 
+    SceneNode& bodyNode = scene.CreateNode("Body", &player);
+    bodyNode.SetTag("Player");
+    bodyNode.SetLayer(BODY_LAYER);
+    bodyNode.AddComponent<SphereCollider>(BODY_RADIUS).SetIsTrigger(true);
+
     SceneNode& chainNode = scene.CreateNode("Chain", &player);
     LineRenderer& line = chainNode.AddComponent<LineRenderer>();
     line.StartWidth = 0.09f;
@@ -163,6 +170,11 @@ SceneNode& ClawBuilder::BuildClaw(Scene& scene, SceneNode* parent) {
     controller.Chain = &chain;
     scene.EndBuild();
     return player;
+}
+
+void ClawBuilder::SetUpLayers(PhysicsWorld& world) {
+    world.SetLayerCollision(BODY_LAYER, PlayerController::CLAW_LAYER, false);
+    world.SetLayerCollision(BODY_LAYER, EnemyBuilder::PART_LAYER, false);
 }
 
 Crosshair& ClawBuilder::BuildCrosshair(SceneNode& view) {

@@ -8,6 +8,7 @@
 namespace clawline {
 
 class Crosshair;
+class PhysicsWorld;
 class Scene;
 class SceneNode;
 
@@ -23,12 +24,20 @@ public:
     static constexpr float CLAW_REST_AHEAD = 1.0f;
     /// Radius of the claw head's contact volume.
     static constexpr float CLAW_RADIUS = 0.35f;
+    /// The firing point's own volume ("Body", tagged "Player"): what presses the buttons only
+    /// the player may press, as a pull carries it past them. On a layer of its own that the claw
+    /// head and the targeting cast never meet.
+    static constexpr int BODY_LAYER = 11;
+    static constexpr float BODY_RADIUS = 0.5f;
 
-    /// The firing point ("Player", tagged "Player") with its controller and editor values, the
-    /// launcher the chain comes out of, the claw head with its trigger volume, the skin parent
-    /// with every skin model (the default three-pronged claw shown), the glowing chain, and the
-    /// super-launch flames (hidden).
+    /// The firing point ("Player", tagged "Player") with its controller and editor values, its
+    /// volume, the launcher the chain comes out of, the claw head with its trigger volume, the skin
+    /// parent with every skin model (the default three-pronged claw shown), the glowing chain, and
+    /// the super-launch flames (hidden).
     static SceneNode& BuildClaw(Scene& scene, SceneNode* parent);
+
+    /// What the firing point's volume may touch.
+    static void SetUpLayers(PhysicsWorld& world);
 
     /// The crosshair ring, under the in-game view's node.
     static Crosshair& BuildCrosshair(SceneNode& view);

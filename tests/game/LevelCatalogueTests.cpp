@@ -1,7 +1,7 @@
 #include "GameFixture.h"
 #include "enemies/Crown.h"
 #include "enemies/EnemyController.h"
-#include "enemies/ExitDoor.h"
+#include "enemies/props/ExitDoor.h"
 #include "enemies/props/LoopDisable.h"
 #include "enemies/props/ObjectSwap.h"
 #include "game/Assets.h"

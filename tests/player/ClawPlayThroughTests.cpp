@@ -1,5 +1,5 @@
 #include "ClawFixture.h"
-#include "enemies/ExitDoor.h"
+#include "enemies/props/ExitDoor.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/StageData.h"
 #include "game/states/GameStateMgr.h"

@@ -3,6 +3,7 @@
 #include "game/Assets.h"
 #include "game/GameFixture.h"
 #include "game/GameManager.h"
+#include "game/levels/LevelBuilder.h"
 #include "game/levels/LevelCatalogue.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelLoader.h"
@@ -338,6 +339,12 @@ TEST_F(HudTest, AKillShowsItsCoinsOverTheEnemyAndPaysNothing) {
 TEST_F(HudTest, ThePullCrosshairStandsOutFromThePullRingsItSitsOn) {
     Load(2, 1, 0);
     Step();
+    PropDef pullPoint;
+    pullPoint.Type = PropType::PullPoint;
+    pullPoint.Position = {0, 3, 4};
+    LevelBuilder::LevelContext context;
+    LevelBuilder::BuildProp(GetScene(), GameManager::Instance().CurrentLevel->Node(), pullPoint,
+                            context);
     SceneNode* ring = nullptr;
     for (SceneNode* node : GetScene().FindWithTag("Pull", true))
         if (SceneNode* look = node->Find("Look"); look && look->GetComponent<MeshRenderer>())

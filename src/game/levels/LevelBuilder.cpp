@@ -4,14 +4,17 @@
 #include "enemies/EnemyAI.h"
 #include "enemies/EnemyBuilder.h"
 #include "enemies/EnemyController.h"
-#include "enemies/ExitDoor.h"
+#include "enemies/props/ButtonPress.h"
 #include "enemies/props/LoopDisable.h"
 #include "enemies/props/ObjectSwap.h"
+#include "enemies/props/PropBuilder.h"
+#include "enemies/props/TransformMove.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/LevelKinds.h"
 #include "game/levels/LevelLoader.h"
 #include "game/levels/StageData.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/Assert.h"
 #include "platform/graphics/BlobShadow.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Mesh.h"
@@ -31,15 +34,12 @@ namespace {
 
 // Interactive things keep one look in every world, so the player learns them once.
 constexpr ColorRGBA PULL_COLOR = ColorRGBA::FromHex(0x3CF2E8FF);
-constexpr ColorRGBA EXIT_FRAME_COLOR = ColorRGBA::FromHex(0xFFD23CFF);
-constexpr ColorRGBA DOOR_COLOR = ColorRGBA::FromHex(0x8A5A3CFF);
 constexpr ColorRGBA CRATE_COLOR = ColorRGBA::FromHex(0xC68A4EFF);
 constexpr ColorRGBA BALL_COLOR = ColorRGBA::FromHex(0x9AD0ECFF);
 constexpr ColorRGBA BARREL_COLOR = ColorRGBA::FromHex(0xD4B06AFF);
 constexpr ColorRGBA BOMB_COLOR = ColorRGBA::FromHex(0x26262EFF);
 constexpr ColorRGBA FUSE_COLOR = ColorRGBA::FromHex(0xFF8A2AFF);
 constexpr ColorRGBA SPARK_COLOR = ColorRGBA::FromHex(0xFFE27AFF);
-constexpr ColorRGBA BUTTON_COLOR = ColorRGBA::FromHex(0xE8403CFF);
 
 std::shared_ptr<Material> Paint(ColorRGBA color, bool glow = false) {
     std::shared_ptr<Material> material = Material::Create(color);
@@ -135,40 +135,44 @@ SceneNode& LevelBuilder::BuildLevel(Scene& scene, SceneNode& stageRoot, const Le
     LevelContext context;
     context.World = &world;
     BuildGroupChildren(scene, root, level.Props, context);
+    if (!context.HasDeathPlane) {
+        // Whatever is knocked off the level must end somewhere, and a boss that falls must die.
+        PropDef plane = LevelKinds::Of(PropType::DeathPlane).Defaults;
+        plane.Type = PropType::DeathPlane;
+        plane.Position = DEFAULT_DEATH_PLANE_POSITION;
+        plane.Size = DEFAULT_DEATH_PLANE_SIZE;
+        BuildProp(scene, root, plane, context);
+    }
+    for (const PendingPress& press : context.Presses)
+        for (const PressBinding& binding : press.Bindings) {
+            auto target = context.Named.find(binding.Node);
+            CLAW_ASSERT(target != context.Named.end(), "the loader checked every binding's node");
+            if (target == context.Named.end()) continue;
+            LevelKinds::Of(binding.Call).Bind(*press.Button, *target->second);
+        }
     for (const EnemyDef& enemy : level.Enemies)
         BuildEnemy(scene, root, enemy);
     return root;
 }
 
 SceneNode& LevelBuilder::BuildExit(Scene& scene, SceneNode& levelRoot, const ExitDef& exit) {
-    constexpr Vec3 DOORWAY{3.0f, 3.5f, 1.0f};
+    constexpr Vec3 DOORWAY = PropBuilder::DOORWAY;
     SceneNode& node = scene.CreateNode("Exit", &levelRoot);
     Place(node, exit.Position, exit.Yaw);
     node.SetTag("Exit");
     node.AddComponent<BoxCollider>(DOORWAY).SetIsTrigger(true);
-    node.AddComponent<ExitDoor>();
 
+    // The doorway itself is what the claw pulls onto: no ring of its own, so a pull ring on the
+    // way there never sits inside another. It stands just proud of the door's volume, where
+    // the crosshair meets it first, and lets what is thrown through to the door behind it.
     SceneNode& pull = scene.CreateNode("Pull", &node);
     pull.SetLocalPosition(LevelLoader::EXIT_PULL_OFFSET);
     pull.SetTag("Pull");
-    pull.AddComponent<SphereCollider>(0.5f);
-    AddLook(scene, pull, PrimitiveType::Torus, {1.2f, 1.2f, 1.2f}, PULL_COLOR, {}, true)
-        .SetLocalEulerAngles({90, 0, 0});
+    float plate = 2 * (DOORWAY.z / 2 + 0.05f + LevelLoader::EXIT_PULL_OFFSET.z);
+    pull.AddComponent<BoxCollider>(Vec3{DOORWAY.x - 0.3f, DOORWAY.y - 0.3f, plate})
+        .SetIsTrigger(true);
 
-    for (float side : {-1.0f, 1.0f}) {
-        SceneNode& door = scene.CreateNode(side < 0 ? "DoorLeft" : "DoorRight", &node);
-        door.SetLocalPosition({side * DOORWAY.x / 4, 0, 0});
-        door.AddComponent<BoxCollider>(Vec3{DOORWAY.x / 2, DOORWAY.y, 0.2f});
-        AddBody(door, true, 5);
-        AddLook(scene, door, PrimitiveType::Box, {DOORWAY.x / 2, DOORWAY.y, 0.2f}, DOOR_COLOR);
-    }
-    SceneNode& frame = scene.CreateNode("Frame", &node);
-    AddLook(scene, frame, PrimitiveType::Box, {0.25f, DOORWAY.y + 0.25f, 0.35f}, EXIT_FRAME_COLOR,
-            {-DOORWAY.x / 2 - 0.125f, 0.125f, 0}, true);
-    AddLook(scene, frame, PrimitiveType::Box, {0.25f, DOORWAY.y + 0.25f, 0.35f}, EXIT_FRAME_COLOR,
-            {DOORWAY.x / 2 + 0.125f, 0.125f, 0}, true);
-    AddLook(scene, frame, PrimitiveType::Box, {DOORWAY.x + 0.5f, 0.25f, 0.35f}, EXIT_FRAME_COLOR,
-            {0, DOORWAY.y / 2 + 0.125f, 0}, true);
+    PropBuilder::BuildExitDoor(scene, node);
     return node;
 }
 
@@ -208,6 +212,7 @@ SceneNode& LevelBuilder::BuildFigure(Scene& scene, SceneNode& levelRoot, const E
     enemy.MaxHealth = def.MaxHealth;
     enemy.NoGrab = def.NoGrab;
     enemy.HealthbarOffset = def.HealthbarOffset;
+    if (def.Marker) PropBuilder::BuildMarker(scene, root);
     return root;
 }
 
@@ -278,37 +283,34 @@ void LevelBuilder::BuildBomb(Scene& scene, SceneNode& node, const PropDef& p,
 
 void LevelBuilder::BuildBox(Scene& scene, SceneNode& node, const PropDef& p,
                             LevelContext& /*context*/) {
-    // The volume notices what hits it; the pieces are what stands and later falls apart.
-    node.AddComponent<BoxCollider>(p.Size * 1.05f).SetIsTrigger(true);
-    float width = p.Size.x / static_cast<float>(p.Pieces);
-    for (int i = 0; i < p.Pieces; ++i) {
-        SceneNode& piece = scene.CreateNode(fmt::format("Piece {}", i), &node);
-        piece.SetLocalPosition({-p.Size.x / 2 + (static_cast<float>(i) + 0.5f) * width, 0, 0});
-        piece.SetLayer(THROWN_LAYER);
-        piece.AddComponent<BoxCollider>(Vec3{width, p.Size.y, p.Size.z});
-        AddBody(piece, true, p.Mass / static_cast<float>(p.Pieces));
-        AddLook(scene, piece, PrimitiveType::Box, {width * 0.98f, p.Size.y, p.Size.z}, CRATE_COLOR);
-    }
-    scene.CreateNode("Particles", &node).SetActive(false);
+    PropBuilder::BuildCrate(scene, node, p.Size, p.Pieces, p.Mass);
 }
 
 void LevelBuilder::BuildButton(Scene& scene, SceneNode& node, const PropDef& p,
-                               LevelContext& /*context*/) {
-    node.AddComponent<BoxCollider>(p.Size).SetIsTrigger(true);
-    AddLook(scene, node, PrimitiveType::Cylinder, {p.Size.x, p.Size.y / 2, p.Size.z}, BUTTON_COLOR,
-            {}, true);
+                               LevelContext& context) {
+    ButtonPress& button = PropBuilder::BuildButton(scene, node, p.Size);
+    button.PlayerPress = p.PlayerPress;
+    button.Reusable = p.Reusable;
+    if (!p.OnPressed.empty()) context.Presses.push_back({Ref<ButtonPress>(&button), p.OnPressed});
 }
 
 void LevelBuilder::BuildMover(Scene& scene, SceneNode& node, const PropDef& p,
                               LevelContext& context) {
+    node.SetLayer(GROUND_LAYER);
     node.AddComponent<BoxCollider>(p.Size);
     AddLook(scene, node, PrimitiveType::Box, p.Size, WallColor(context));
-    context.Movers[p.Id] = &node;
+    TransformMove& move = node.AddComponent<TransformMove>();
+    move.StartDisaled = p.StartDisabled;
+    move.Delay = p.Delay;
+    move.CompleteTime = p.CompleteTime;
+    move.EndPos = p.EndPosition;
+    context.Named[p.Id] = &node;
 }
 
-void LevelBuilder::BuildDeathPlane(Scene& /*scene*/, SceneNode& node, const PropDef& p,
-                                   LevelContext& /*context*/) {
-    node.AddComponent<BoxCollider>(p.Size).SetIsTrigger(true);
+void LevelBuilder::BuildDeathPlane(Scene& scene, SceneNode& node, const PropDef& p,
+                                   LevelContext& context) {
+    PropBuilder::BuildDeathPlane(scene, node, p.Size);
+    context.HasDeathPlane = true;
 }
 
 void LevelBuilder::BuildWall(Scene& scene, SceneNode& node, const PropDef& p,

@@ -2,12 +2,15 @@
 
 #include "enemies/EnemyLook.h"
 #include "game/levels/LevelDefs.h"
+#include "platform/scene/Ref.h"
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace clawline {
 
+class ButtonPress;
 class Scene;
 class SceneNode;
 
@@ -21,11 +24,27 @@ public:
     /// What may open the exit door: enemies, grabbables, bombs and box pieces.
     static constexpr int THROWN_LAYER = 9;
 
+    /// A button's listeners, bound once the whole level is built (what they name may come
+    /// later in the file).
+    struct PendingPress {
+        Ref<ButtonPress> Button;
+        std::vector<PressBinding> Bindings;
+    };
+
     /// What a level's props need of each other while they are built (buttons find movers).
     struct LevelContext {
         const WorldDef* World = nullptr;
-        std::map<std::string, SceneNode*> Movers;
+        /// Props by their id.
+        std::map<std::string, SceneNode*> Named;
+        std::vector<PendingPress> Presses;
+        /// A death plane is among the level's props.
+        bool HasDeathPlane = false;
     };
+
+    /// Where a level without a death plane of its own gets one: below its floors, wide enough
+    /// for anything knocked off them.
+    static constexpr Vec3 DEFAULT_DEATH_PLANE_POSITION{0, -8, 10};
+    static constexpr Vec3 DEFAULT_DEATH_PLANE_SIZE{60, 1, 60};
 
     /// A stage under parent (or at the root): a StageData root with a LevelData per level, the boss
     /// in the last level. Components are created once the whole stage is in place.

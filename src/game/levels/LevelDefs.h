@@ -40,6 +40,8 @@ struct EnemyDef {
     bool Crown = false;
     /// A friendly character: its death loses the level.
     bool Friend = false;
+    /// Wears a sign over its head while it is active.
+    bool Marker = false;
     Vec2 HealthbarOffset{};
     float Scale = 1;
 };
@@ -62,6 +64,17 @@ enum class PropType {
 
 enum class PropShape { Box, Sphere, Capsule };
 
+/// What a button's press may do in a level: each has its row in LevelKinds, with the name files
+/// give and the kind of prop it acts on. Files choose from these only.
+enum class PressOperation { TransformMoveMove };
+
+/// One listener of a button's press: an operation on a named node of the same level.
+struct PressBinding {
+    /// The `Id` of the prop it acts on.
+    std::string Node;
+    PressOperation Call = PressOperation::TransformMoveMove;
+};
+
 struct PropDef {
     PropType Type = PropType::Wall;
     Vec3 Position{};
@@ -80,8 +93,8 @@ struct PropDef {
     /// Buttons: only the player presses it.
     bool PlayerPress = false;
     bool Reusable = false;
-    /// Buttons: ids of the movers a press starts.
-    std::vector<std::string> Moves{};
+    /// Buttons: what a press does, in order.
+    std::vector<PressBinding> OnPressed{};
     /// Movers: the id buttons name it by.
     std::string Id{};
     bool StartDisabled = true;

@@ -1,5 +1,7 @@
 #include "game/levels/LevelKinds.h"
 
+#include "enemies/props/ButtonPress.h"
+#include "enemies/props/TransformMove.h"
 #include "game/levels/LevelLoader.h"
 #include "game/levels/LevelRecordReader.h"
 #include "platform/core/Assert.h"
@@ -27,6 +29,45 @@ const std::pair<std::string_view, EnemyState> ENEMY_STATES[] = {
 
 PropField Mass() {
     return PropField::Float("Mass", &PropDef::Mass, 0.01, 1000);
+}
+
+std::vector<LevelKinds::OperationRow> MakeOperationRows() {
+    using Row = LevelKinds::OperationRow;
+    return {
+        Row{.Name = "TransformMove.Move",
+            .Operation = PressOperation::TransformMoveMove,
+            .Target = PropType::Mover,
+            .Bind =
+                [](ButtonPress& button, SceneNode& target) {
+                    Ref<TransformMove> move = target.GetComponent<TransformMove>();
+                    button.OnPressed.Add([move] {
+                        if (TransformMove* m = move.Get()) m->Move();
+                    });
+                }},
+    };
+}
+
+/// A button's listeners: each names a node of the level by its id and an operation of the
+/// table; whether the node is there and of the right kind is checked over the whole level.
+PropField PressBindings() {
+    return PropField::Custom("OnPressed", [](const LevelValue& v, PropDef& d) {
+        static const std::vector<std::pair<std::string_view, PressOperation>> calls = [] {
+            std::vector<std::pair<std::string_view, PressOperation>> out;
+            for (const LevelKinds::OperationRow& row : LevelKinds::Operations())
+                out.emplace_back(row.Name, row.Operation);
+            return out;
+        }();
+        d.OnPressed = v.List<PressBinding>(1, 16, [](const LevelValue& item) {
+            LevelRecordReader r(item);
+            PressBinding b;
+            LevelValue node = r.Require("Node");
+            b.Node = node.Text();
+            if (b.Node.empty()) node.Fail("a binding needs the id of a node");
+            b.Call = r.Require("Call").Choice(calls);
+            r.Finish();
+            return b;
+        });
+    });
 }
 
 /// A group's props, read one group deeper than the group itself.
@@ -69,8 +110,7 @@ std::vector<LevelKinds::PropRow> MakePropRows() {
         Row{.Name = "Button",
             .Type = PropType::Button,
             .Fields = {PropField::Bool("PlayerPress", &PropDef::PlayerPress),
-                       PropField::Bool("Reusable", &PropDef::Reusable),
-                       PropField::TextList("Moves", &PropDef::Moves, 1, 16)},
+                       PropField::Bool("Reusable", &PropDef::Reusable), PressBindings()},
             .Build = &LevelBuilder::BuildButton},
         Row{.Name = "Mover",
             .Type = PropType::Mover,
@@ -192,6 +232,7 @@ std::vector<EnemyField> MakeEnemyFields() {
         EnemyField::Bool("RocketLauncher", &EnemyDef::RocketLauncher),
         EnemyField::Bool("Crown", &EnemyDef::Crown),
         EnemyField::Bool("Friend", &EnemyDef::Friend),
+        EnemyField::Bool("Marker", &EnemyDef::Marker),
         EnemyField::Vector2("HealthbarOffset", &EnemyDef::HealthbarOffset),
         EnemyField::Float("Scale", &EnemyDef::Scale, 0.2, 5),
     };
@@ -221,6 +262,18 @@ const LevelKinds::EnemyRow& LevelKinds::Of(EnemyKind kind) {
         if (row.Kind == kind) return row;
     CLAW_ASSERT(false, "every enemy kind has a row");
     return Enemies().front();
+}
+
+const std::vector<LevelKinds::OperationRow>& LevelKinds::Operations() {
+    static const std::vector<OperationRow> rows = MakeOperationRows();
+    return rows;
+}
+
+const LevelKinds::OperationRow& LevelKinds::Of(PressOperation operation) {
+    for (const OperationRow& row : Operations())
+        if (row.Operation == operation) return row;
+    CLAW_ASSERT(false, "every press operation has a row");
+    return Operations().front();
 }
 
 const std::vector<LevelField<EnemyDef>>& LevelKinds::EnemyFields() {

@@ -12,6 +12,7 @@
 
 namespace clawline {
 
+class ButtonPress;
 class Scene;
 class SceneNode;
 
@@ -61,11 +62,24 @@ public:
         EnemyBuild Build = nullptr;
     };
 
+    /// What a button's press may call, and on what: the only operations a level file can reach.
+    struct OperationRow {
+        /// What files give as "Call": the component and its operation.
+        std::string_view Name;
+        PressOperation Operation = PressOperation::TransformMoveMove;
+        /// The kind of prop the named node must be.
+        PropType Target = PropType::Mover;
+        /// Adds the call on `target` (a node of kind Target) to the button's listeners.
+        void (*Bind)(ButtonPress& button, SceneNode& target) = nullptr;
+    };
+
     /// In the order messages list them.
     static const std::vector<PropRow>& Props();
     static const PropRow& Of(PropType type);
     static const std::vector<EnemyRow>& Enemies();
     static const EnemyRow& Of(EnemyKind kind);
+    static const std::vector<OperationRow>& Operations();
+    static const OperationRow& Of(PressOperation operation);
     /// The keys every enemy reads, whatever its kind, after "Kind".
     static const std::vector<LevelField<EnemyDef>>& EnemyFields();
 

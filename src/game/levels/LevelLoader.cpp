@@ -91,32 +91,47 @@ bool ExitReachable(const LevelDef& level) {
     return false;
 }
 
-void CollectMovers(const std::vector<PropDef>& props, const std::string& path,
-                   std::map<std::string, std::string>& ids) {
+/// A prop that can be named by its id: where it stands in the file, and its kind.
+struct NamedProp {
+    std::string Path;
+    PropType Type = PropType::Mover;
+};
+
+void CollectNamed(const std::vector<PropDef>& props, const std::string& path,
+                  std::map<std::string, NamedProp>& named) {
     for (std::size_t i = 0; i < props.size(); ++i) {
         const PropDef& p = props[i];
         std::string at = Child(path, i);
-        if (p.Type == PropType::Mover && !ids.emplace(p.Id, at).second)
-            Fail(Child(at, "Id"),
-                 fmt::format("the mover id \"{}\" is used twice in the level", p.Id));
-        CollectMovers(p.Children, Child(at, "Props"), ids);
+        if (!p.Id.empty() && !named.emplace(p.Id, NamedProp{at, p.Type}).second)
+            Fail(Child(at, "Id"), fmt::format("the id \"{}\" is used twice in the level", p.Id));
+        CollectNamed(p.Children, Child(at, "Props"), named);
         for (std::size_t a = 0; a < p.Alternatives.size(); ++a)
-            CollectMovers(p.Alternatives[a], Child(Child(at, "Alternatives"), a), ids);
+            CollectNamed(p.Alternatives[a], Child(Child(at, "Alternatives"), a), named);
     }
 }
 
 void CheckButtons(const std::vector<PropDef>& props, const std::string& path,
-                  const std::map<std::string, std::string>& ids) {
+                  const std::map<std::string, NamedProp>& named) {
     for (std::size_t i = 0; i < props.size(); ++i) {
         const PropDef& p = props[i];
         std::string at = Child(path, i);
-        for (std::size_t m = 0; m < p.Moves.size(); ++m)
-            if (!ids.count(p.Moves[m]))
-                Fail(Child(Child(at, "Moves"), m),
-                     fmt::format("no mover \"{}\" in the level", p.Moves[m]));
-        CheckButtons(p.Children, Child(at, "Props"), ids);
+        for (std::size_t b = 0; b < p.OnPressed.size(); ++b) {
+            const PressBinding& binding = p.OnPressed[b];
+            std::string bindingAt = Child(Child(at, "OnPressed"), b);
+            auto target = named.find(binding.Node);
+            if (target == named.end())
+                Fail(Child(bindingAt, "Node"),
+                     fmt::format("no node \"{}\" in the level", binding.Node));
+            const LevelKinds::OperationRow& call = LevelKinds::Of(binding.Call);
+            if (target->second.Type != call.Target)
+                Fail(Child(bindingAt, "Call"),
+                     fmt::format("{} acts on a {}; \"{}\" is a {}", call.Name,
+                                 LevelKinds::Of(call.Target).Name, binding.Node,
+                                 LevelKinds::Of(target->second.Type).Name));
+        }
+        CheckButtons(p.Children, Child(at, "Props"), named);
         for (std::size_t a = 0; a < p.Alternatives.size(); ++a)
-            CheckButtons(p.Alternatives[a], Child(Child(at, "Alternatives"), a), ids);
+            CheckButtons(p.Alternatives[a], Child(Child(at, "Alternatives"), a), named);
     }
 }
 
@@ -136,9 +151,9 @@ void CheckWholeStage(const StageDef& stage, const std::string& path) {
     for (std::size_t i = 0; i < stage.Levels.size(); ++i) {
         const LevelDef& level = stage.Levels[i];
         std::string at = Child(levelsPath, i);
-        std::map<std::string, std::string> movers;
-        CollectMovers(level.Props, Child(at, "Props"), movers);
-        CheckButtons(level.Props, Child(at, "Props"), movers);
+        std::map<std::string, NamedProp> named;
+        CollectNamed(level.Props, Child(at, "Props"), named);
+        CheckButtons(level.Props, Child(at, "Props"), named);
         bool last = i + 1 == stage.Levels.size();
         if (!last && !ExitReachable(level))
             Fail(Child(at, "Exit"),

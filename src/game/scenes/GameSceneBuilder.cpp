@@ -58,7 +58,10 @@ void GameSceneBuilder::BuildPlayfield(Scene& scene, const std::vector<WorldData>
     RectTransform::Of(bars).Stretch();
     ObjectPooler& pooler = scene.CreateNode("ObjectPooler").AddComponent<ObjectPooler>();
     pooler.pools.push_back({"Healthbar", EnemyBuilder::BuildHealthbar, HEALTHBARS, &bars});
-    if (PhysicsWorld* world = PhysicsWorld::Find()) EnemyBuilder::SetUpLayers(*world);
+    if (PhysicsWorld* world = PhysicsWorld::Find()) {
+        EnemyBuilder::SetUpLayers(*world);
+        ClawBuilder::SetUpLayers(*world);
+    }
 }
 
 } // namespace clawline
