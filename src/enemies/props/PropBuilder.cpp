@@ -207,14 +207,15 @@ DestroyBox& PropBuilder::BuildCrate(Scene& scene, SceneNode& node, Vec3 size, in
                  {0, y, 0});
     }
 
+    // Hidden before the bursts are added, so neither goes off while the crate is built.
     SceneNode& particles = scene.CreateNode("Particles", &node);
+    particles.SetActive(false);
     ParticleBurst& burst = particles.AddComponent<ParticleBurst>(ParticlePreset::Debris);
     burst.PlayOnEnable = false;
     burst.Count = 10 + 4 * pieces;
     burst.SpawnRadius = std::max(size.x, size.y) * 0.4f;
     SceneNode& dust = scene.CreateNode("Dust", &particles);
     dust.AddComponent<ParticleBurst>(ParticlePreset::Dust).SpawnRadius = size.x * 0.4f;
-    particles.SetActive(false);
 
     DestroyBox& box = node.AddComponent<DestroyBox>();
     box.Particles = &burst;
