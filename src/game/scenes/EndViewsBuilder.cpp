@@ -43,6 +43,10 @@ constexpr ColorRGBA DAMAGE_GREEN{0.45f, 0.95f, 0.45f, 1.0f};
 // that scale, the outer ones a little past the swing so the fan reads as whole.
 constexpr float ARROW_START = 40.0f;
 constexpr float METER_RADIUS = 420.0f;
+// The factors sit near the rim and the needle stops short of them, so the factor it points at
+// is never hidden under it.
+constexpr float LABEL_RADIUS = METER_RADIUS * 0.87f;
+constexpr float NEEDLE_LENGTH = METER_RADIUS * 0.8f;
 // Shares of the safe area's height, top to bottom: the result, the coins, the skin bar, the
 // meter over its video button, and continue.
 constexpr float HEADER_Y = 0.84f;
@@ -170,8 +174,7 @@ void BuildMeter(UIViewEnd& view, SceneNode& area) {
             const float rad = angle * Mathf::DEG2RAD;
             RectTransform& label = RectTransform::Create(hub.Node(), "Factor");
             label.SetSize({110, 60});
-            label.SetAnchoredPosition(
-                {std::sin(rad) * METER_RADIUS * 0.76f, std::cos(rad) * METER_RADIUS * 0.76f});
+            label.SetAnchoredPosition({std::sin(rad) * LABEL_RADIUS, std::cos(rad) * LABEL_RADIUS});
             label.Node().SetLocalEulerAngles({0, 0, -angle});
             ViewParts::LabelOn(label, "x" + std::to_string(zone.Factor), 38).Wrap = false;
         }
@@ -180,7 +183,7 @@ void BuildMeter(UIViewEnd& view, SceneNode& area) {
     arrow.SetSize({10, 10});
     arrow.Node().SetLocalEulerAngles({0, 0, ARROW_START});
     RectTransform& needle = RectTransform::Create(arrow.Node(), "Needle");
-    needle.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0}, {0, -10}, {64, METER_RADIUS * 0.98f});
+    needle.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0}, {0, -10}, {64, NEEDLE_LENGTH});
     ViewParts::Picture(needle, SpriteLibrary::ARROW, ColorRGBA::White());
     Outline& needleEdge = needle.Node().AddComponent<Outline>();
     needleEdge.EffectColor = ViewParts::OUTLINE;
