@@ -46,6 +46,8 @@ constexpr float LEAF_THICKNESS = 0.16f;
 constexpr float LEAF_GAP = 0.04f;
 /// Posts and lintel of the doorway's frame.
 constexpr float FRAME = 0.4f;
+/// Of a crate's slats, against being flung far.
+constexpr float PIECE_DRAG = 0.8f;
 /// Its volume reaches this far above the floor, so what lands on the button counts.
 constexpr float BUTTON_REACH = 0.5f;
 /// A button shows at least this tall: a thin one would not read from the spawn point.
@@ -195,10 +197,14 @@ DestroyBox& PropBuilder::BuildCrate(Scene& scene, SceneNode& node, Vec3 size, in
         piece.SetLocalPosition({-size.x / 2 + (static_cast<float>(i) + 0.5f) * width, 0, 0});
         piece.SetLayer(LevelBuilder::THROWN_LAYER);
         // A hair wider than their spacing: freed, neighbours shove each other apart.
-        piece.AddComponent<BoxCollider>(Vec3{width * 1.06f, size.y, size.z});
+        piece.AddComponent<BoxCollider>(Vec3{width * 0.98f, size.y, size.z});
         Rigidbody& body = piece.AddComponent<Rigidbody>();
         body.SetMass(mass / static_cast<float>(pieces));
         body.SetKinematic(true);
+        // Slats are light beside a thrown enemy: without drag the hit that breaks the crate
+        // would fling them off the level before the claw could take one.
+        body.SetDrag(PIECE_DRAG);
+        body.SetAngularDrag(PIECE_DRAG);
         piece.AddComponent<BlobShadow>().Radius = std::max(width, size.z) * 0.5f;
         Look(scene, piece, PrimitiveType::Box, {width * 0.94f, size.y * 0.98f, size.z * 0.98f},
              wood);
