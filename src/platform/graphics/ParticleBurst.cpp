@@ -135,11 +135,18 @@ void ParticleBurst::Play() {
     }
     _particles.clear();
     _particles.reserve(static_cast<std::size_t>(std::max(0, Count)));
-    Vec3 axis = Direction.Normalized();
+    Emit(Count);
+    _emitting = Rate > 0.0f;
+    _owed = 0.0f;
+}
+
+void ParticleBurst::Emit(int count) {
+    Vec3 origin = Node().Position();
+    Vec3 axis = (LocalDirection ? Node().TransformDirection(Direction) : Direction).Normalized();
     if (axis.SqrLength() == 0) axis = Vec3::Up();
     Quat toAxis = Quat::FromToRotation(Vec3::Up(), axis);
     float cosSpread = std::cos(Mathf::Clamp(Spread, 0.0f, 180.0f) * Mathf::DEG2RAD);
-    for (int i = 0; i < Count; ++i) {
+    for (int i = 0; i < count; ++i) {
         // Uniform over the spherical cap around the axis.
         float cosTheta = Mathf::Lerp(1.0f, cosSpread, NextFloat());
         float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
@@ -163,11 +170,19 @@ void ParticleBurst::Play() {
 
 void ParticleBurst::Stop() {
     _particles.clear();
+    _emitting = false;
 }
 
 void ParticleBurst::OnFrame() {
-    if (_particles.empty()) return;
-    Simulate(UseRealTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
+    if (!IsPlaying()) return;
+    float dt = UseRealTime ? Time::UnscaledDeltaTime() : Time::DeltaTime();
+    Simulate(dt);
+    if (!_emitting || dt <= 0) return;
+    // The new ones are born where the node is now, after the old ones have moved on.
+    _owed += Rate * dt;
+    int whole = static_cast<int>(_owed);
+    _owed -= static_cast<float>(whole);
+    Emit(whole);
 }
 
 void ParticleBurst::Simulate(float dt) {

@@ -31,7 +31,9 @@ struct Particle {
 };
 
 /// A one-shot burst that plays when its node is activated (or on Play()): every particle is
-/// emitted at once from around the node and flies out, slows, falls and fades. Simulated in the
+/// emitted at once from around the node and flies out, slows, falls and fades. With a Rate it
+/// goes on emitting from wherever the node is after that, until StopEmitting(), so a moving node
+/// leaves a trail of particles behind it. Simulated in the
 /// frame on game time, headless as well, so tests can read the particles; the renderer only
 /// draws them. The burst's randomness is its own, seeded from the game seed and the place it
 /// goes off, so a burst never shifts the game's random sequence and a replay repeats it.
@@ -50,6 +52,10 @@ public:
     /// Half-angle in degrees of the cone particles leave in around Direction; 180 is all ways.
     float Spread = 180.0f;
     Vec3 Direction = Vec3::Up();
+    /// Direction is in the node's space, so the cone turns with the node (a muzzle's flash).
+    bool LocalDirection = false;
+    /// Particles per second emitted after the burst, for as long as it plays; 0 is one-shot.
+    float Rate = 0.0f;
     /// Particles start within this radius of the node.
     float SpawnRadius = 0.2f;
     /// Metres across at birth; EndSizeFactor times that at death.
@@ -71,10 +77,14 @@ public:
     /// Keeps going while the game is paused (interface effects).
     bool UseRealTime = false;
 
+    /// Emits Count particles at once, and goes on at Rate per second when it has one.
     void Play();
+    /// Emits no more; what is out lives on.
+    void StopEmitting() { _emitting = false; }
     /// Removes every particle at once.
     void Stop();
-    bool IsPlaying() const { return !_particles.empty(); }
+    bool IsPlaying() const { return _emitting || !_particles.empty(); }
+    bool IsEmitting() const { return _emitting; }
     const std::vector<Particle>& Particles() const { return _particles; }
     /// Advances the particles by dt seconds (the frame does this).
     void Simulate(float dt);
@@ -91,10 +101,14 @@ protected:
 
 private:
     float NextFloat();
+    void Emit(int count);
 
     std::vector<Particle> _particles;
     std::uint64_t _rng = 0;
     int _plays = 0;
+    bool _emitting = false;
+    /// Particles owed by Rate that have not made a whole one yet.
+    float _owed = 0.0f;
 };
 
 } // namespace clawline

@@ -137,5 +137,42 @@ TEST_F(ParticleBurstTest, SpreadKeepsParticlesInsideTheirCone) {
         EXPECT_LE(Vec3::Angle(p.Velocity, Vec3::Back()), 30.0f + 1e-3f);
 }
 
+TEST_F(ParticleBurstTest, ADirectionInTheNodesSpaceTurnsWithTheNode) {
+    ParticleBurst& burst = MakeBurst(ParticlePreset::Sparks);
+    burst.Direction = Vec3::Forward();
+    burst.LocalDirection = true;
+    burst.Spread = 10.0f;
+    burst.Node().SetEulerAngles({0, 90, 0});
+    burst.Node().SetActive(true);
+    for (const Particle& p : burst.Particles())
+        EXPECT_LE(Vec3::Angle(p.Velocity, Vec3::Right()), 10.0f + 1e-3f);
+}
+
+TEST_F(ParticleBurstTest, WithARateItLeavesATrailBehindAMovingNodeUntilItStopsEmitting) {
+    ParticleBurst& burst = MakeBurst(ParticlePreset::Dust, {0, 1, 0});
+    burst.Count = 0;
+    burst.Rate = 60.0f;
+    burst.Speed = 0.0f;
+    burst.SpawnRadius = 0.0f;
+    burst.Lifetime = 10.0f;
+    burst.Node().SetActive(true);
+    EXPECT_TRUE(burst.IsPlaying()) << "emitting, though nothing is out yet";
+    for (int frame = 1; frame <= 30; ++frame) {
+        burst.Node().SetPosition({0, 1, 0.1f * static_cast<float>(frame)});
+        Step();
+    }
+    // Half a second at 60 a second, each born where the node was on its frame.
+    ASSERT_EQ(burst.Particles().size(), 30u);
+    EXPECT_NEAR(burst.Particles().front().Position.z, 0.1f, 1e-4f);
+    EXPECT_NEAR(burst.Particles().back().Position.z, 3.0f, 1e-4f);
+
+    burst.StopEmitting();
+    Step(30);
+    EXPECT_EQ(burst.Particles().size(), 30u) << "what is out lives on";
+    EXPECT_TRUE(burst.IsPlaying());
+    burst.Node().SetActive(false);
+    EXPECT_FALSE(burst.IsPlaying());
+}
+
 } // namespace
 } // namespace clawline
