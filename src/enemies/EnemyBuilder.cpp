@@ -4,12 +4,14 @@
 #include "enemies/EnemyAI.h"
 #include "enemies/EnemyBodyAnimator.h"
 #include "enemies/EnemyController.h"
+#include "enemies/EnemyThrow.h"
 #include "enemies/FaceBuilder.h"
 #include "enemies/FaceExpressionHandler.h"
 #include "enemies/FriendController.h"
 #include "enemies/RagdollController.h"
 #include "enemies/RocketLauncher.h"
 #include "enemies/Shield.h"
+#include "enemies/ThrowableBuilder.h"
 #include "enemies/UIHealthbar.h"
 #include "game/levels/LevelBuilder.h"
 #include "platform/core/Mathf.h"
@@ -17,6 +19,7 @@
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Mesh.h"
 #include "platform/graphics/MeshRenderer.h"
+#include "platform/graphics/ParticleBurst.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterBody.h"
@@ -377,7 +380,7 @@ void BuildShield(Scene& scene, SceneNode& root, const Rig& rig) {
     shield.SetLayer(LevelBuilder::THROWN_LAYER);
     shield.AddComponent<BoxCollider>(SIZE);
     Rigidbody& body = shield.AddComponent<Rigidbody>();
-    body.SetMass(3.0f);
+    body.SetMass(LevelBuilder::THROWN_MASS);
     body.SetKinematic(true);
     body.SetUseGravity(false);
     shield.AddComponent<Shield>();
@@ -418,6 +421,9 @@ RocketLauncher& BuildLauncher(Scene& scene, const Rig& rig) {
     muzzle.SetLocalPosition({0, 0, 0.55f});
     RocketLauncher& component = launcher.AddComponent<RocketLauncher>();
     component.RocketSpawn = &muzzle;
+    SceneNode& flash = ThrowableBuilder::BuildMuzzleFlash(scene, muzzle);
+    for (ParticleBurst* effect : flash.GetComponentsInChildren<ParticleBurst>(true))
+        component.Effects.emplace_back(effect);
     return component;
 }
 
@@ -432,9 +438,11 @@ void BuildCrown(Scene& scene, SceneNode* parent, const Rig& rig, float scale) {
     crown.SetLocalScale(Vec3::One() * scale);
     crown.SetTag("Grab");
     crown.SetLayer(LevelBuilder::THROWN_LAYER);
+    // Worn, the sphere is what the claw takes; taken, the box is what it lands on.
     crown.AddComponent<SphereCollider>(0.3f);
+    crown.AddComponent<BoxCollider>(Vec3{0.5f, 0.3f, 0.5f}, Vec3{0, 0.1f, 0}).SetEnabled(false);
     Rigidbody& body = crown.AddComponent<Rigidbody>();
-    body.SetMass(1.0f);
+    body.SetMass(LevelBuilder::THROWN_MASS);
     body.SetKinematic(true);
     body.SetUseGravity(false);
     crown.AddComponent<Crown>().Parent = &seat;
@@ -495,6 +503,7 @@ SceneNode& EnemyBuilder::Build(Scene& scene, SceneNode* parent, const EnemyLook&
 
     EnemyAI& ai = root.AddComponent<EnemyAI>();
     ai.RocketLauncher = launcher;
+    root.AddComponent<EnemyThrow>();
     RagdollController& ragdoll = root.AddComponent<RagdollController>();
     EnemyController& enemy = root.AddComponent<EnemyController>();
     enemy.Animator = &animator;

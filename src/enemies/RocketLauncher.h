@@ -4,17 +4,28 @@
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneNode.h"
 
+#include <vector>
+
 namespace clawline {
 
-// Stand-in until rockets land: the launcher a rocket enemy shoulders; it loads and fires
-// nothing yet.
+class ParticleBurst;
+class Rocket;
+
+/// The launcher a rocket enemy shoulders: it loads a pooled rocket onto its muzzle, where the
+/// rocket turns with the enemy, and fires it straight ahead with a flash.
 class RocketLauncher final : public Component {
 public:
     /// The muzzle: where a loaded rocket sits.
     Ref<SceneNode> RocketSpawn;
+    /// The rocket loaded last.
+    Ref<clawline::Rocket> Rocket;
+    /// Played at every launch.
+    std::vector<Ref<ParticleBurst>> Effects;
 
-    void SpawnRocket() {}
-    void Fire() {}
+    /// Takes a rocket from the pool and sits it on the muzzle.
+    void SpawnRocket();
+    /// Launches the loaded rocket along the muzzle's facing of this moment.
+    void Fire();
 };
 
 } // namespace clawline

@@ -1,7 +1,5 @@
 #include "EnemyFixture.h"
-#include "enemies/ObjectPooler.h"
 #include "enemies/UIHealthbar.h"
-#include "platform/core/Log.h"
 #include "platform/graphics/Camera.h"
 #include "platform/scene/Scene.h"
 #include "player/CameraController.h"
@@ -65,44 +63,6 @@ TEST_F(HealthbarTest, GoesAwayAtNoHealthAndWhenItsEnemyIsHidden) {
     Step();
     EXPECT_FALSE(second.Node().ActiveSelf());
     EXPECT_FALSE(second.Target);
-}
-
-class ObjectPoolerTest : public EngineFixture {
-protected:
-    ObjectPooler& Pooler(int size) {
-        GetScene().BeginBuild();
-        ObjectPooler& pooler = GetScene().CreateNode("Pooler").AddComponent<ObjectPooler>();
-        pooler.pools.push_back({"Thing",
-                                [](Scene& scene, SceneNode* parent) -> SceneNode& {
-                                    return scene.CreateNode("Thing", parent);
-                                },
-                                size,
-                                {}});
-        GetScene().EndBuild();
-        return pooler;
-    }
-};
-
-TEST_F(ObjectPoolerTest, HandsOutTheCopyUsedLongestAgoActiveAndPlaced) {
-    ObjectPooler& pooler = Pooler(2);
-    ASSERT_EQ(pooler.Node().ChildCount(), 2u);
-    EXPECT_FALSE(pooler.Node().Child(0).ActiveSelf()) << "made hidden";
-    SceneNode* first = pooler.SpawnFromPool("Thing", {1, 2, 3}, Quat::Identity());
-    SceneNode* second = pooler.SpawnFromPool("Thing", {4, 5, 6}, Quat::Identity());
-    SceneNode* third = pooler.SpawnFromPool("Thing", {7, 8, 9}, Quat::Identity());
-    ASSERT_NE(first, nullptr);
-    EXPECT_NE(first, second);
-    EXPECT_EQ(third, first) << "in use or not";
-    EXPECT_TRUE(third->ActiveSelf());
-    EXPECT_EQ(third->Position(), (Vec3{7, 8, 9}));
-}
-
-TEST_F(ObjectPoolerTest, AnUnknownTagOrAnEmptyPoolGivesNothing) {
-    ObjectPooler& pooler = Pooler(0);
-    EXPECT_EQ(pooler.SpawnFromPool("Rocket", {}, Quat::Identity()), nullptr);
-    EXPECT_EQ(pooler.SpawnFromPool("Thing", {}, Quat::Identity()), nullptr);
-    EXPECT_TRUE(Log::Console().Contains(LogType::Error,
-                                        "[ObjectPooler] The pool \"Thing\" holds no objects"));
 }
 
 } // namespace

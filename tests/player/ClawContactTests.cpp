@@ -3,6 +3,7 @@
 #include "enemies/Crown.h"
 #include "enemies/EnemyAI.h"
 #include "enemies/EnemyController.h"
+#include "enemies/EnemyThrow.h"
 #include "enemies/Rocket.h"
 #include "enemies/Shield.h"
 #include "enemies/Throwable.h"
@@ -82,7 +83,7 @@ TEST_F(ClawContactTest, ACrateIsCarriedHomeThenThrownAlongTheAimWithALob) {
 
 TEST_F(ClawContactTest, AGrabbedEnemyLeavesTheFightAndGoesBackToTheTopOfTheSceneWhenThrown) {
     SceneNode& enemy = Enemy({0, 0, 5});
-    Throwable& thrown = enemy.AddComponent<Throwable>();
+    Throwable& thrown = *enemy.GetComponent<EnemyThrow>();
     ShootAndWait();
     ASSERT_EQ(Claw().HookedObject.Get(), enemy.GetComponent<Rigidbody>());
     EXPECT_EQ(Claw().HookedObjectParent.Get(), nullptr) << "an enemy is a root of its own";

@@ -1,9 +1,9 @@
 #include "game/levels/LevelBuilder.h"
 
-#include "enemies/Bomb.h"
 #include "enemies/EnemyAI.h"
 #include "enemies/EnemyBuilder.h"
 #include "enemies/EnemyController.h"
+#include "enemies/ThrowableBuilder.h"
 #include "enemies/props/ButtonPress.h"
 #include "enemies/props/LoopDisable.h"
 #include "enemies/props/ObjectSwap.h"
@@ -37,9 +37,6 @@ constexpr ColorRGBA PULL_COLOR = ColorRGBA::FromHex(0x3CF2E8FF);
 constexpr ColorRGBA CRATE_COLOR = ColorRGBA::FromHex(0xC68A4EFF);
 constexpr ColorRGBA BALL_COLOR = ColorRGBA::FromHex(0x9AD0ECFF);
 constexpr ColorRGBA BARREL_COLOR = ColorRGBA::FromHex(0xD4B06AFF);
-constexpr ColorRGBA BOMB_COLOR = ColorRGBA::FromHex(0x26262EFF);
-constexpr ColorRGBA FUSE_COLOR = ColorRGBA::FromHex(0xFF8A2AFF);
-constexpr ColorRGBA SPARK_COLOR = ColorRGBA::FromHex(0xFFE27AFF);
 
 std::shared_ptr<Material> Paint(ColorRGBA color, bool glow = false) {
     std::shared_ptr<Material> material = Material::Create(color);
@@ -65,11 +62,7 @@ void Place(SceneNode& node, Vec3 position, float yaw) {
     if (yaw != 0) node.SetLocalEulerAngles({0, yaw, 0});
 }
 
-/// Mass of what the claw throws: the throw is an impulse of the launch speed (300..750), so
-/// 20 kg leaves at 15..37 m/s.
-constexpr float THROWN_MASS = 20;
-
-Rigidbody& AddBody(SceneNode& node, bool kinematic, float mass = THROWN_MASS) {
+Rigidbody& AddBody(SceneNode& node, bool kinematic, float mass = LevelBuilder::THROWN_MASS) {
     Rigidbody& body = node.AddComponent<Rigidbody>();
     body.SetMass(mass);
     body.SetKinematic(kinematic);
@@ -265,20 +258,7 @@ void LevelBuilder::BuildGrabbable(Scene& scene, SceneNode& node, const PropDef& 
 
 void LevelBuilder::BuildBomb(Scene& scene, SceneNode& node, const PropDef& p,
                              LevelContext& /*context*/) {
-    node.SetTag("Grab");
-    node.SetLayer(THROWN_LAYER);
-    node.AddComponent<SphereCollider>(p.Size.x / 2);
-    AddBody(node, false, p.Mass);
-    node.AddComponent<BlobShadow>().Radius = p.Size.x * 0.6f;
-    AddLook(scene, node, PrimitiveType::Sphere, {p.Size.x, p.Size.x, p.Size.x}, BOMB_COLOR);
-    AddLook(scene, node, PrimitiveType::Cylinder, {0.08f, 0.12f, 0.08f}, FUSE_COLOR,
-            {0, p.Size.x / 2 + 0.1f, 0}, true);
-    // The spark at the fuse's tip, lit once the claw takes the bomb.
-    SceneNode& fuse = scene.CreateNode("Fuse", &node);
-    fuse.SetLocalPosition({0, p.Size.x / 2 + 0.2f, 0});
-    AddLook(scene, fuse, PrimitiveType::Sphere, {0.12f, 0.12f, 0.12f}, SPARK_COLOR, {}, true);
-    fuse.SetActive(false);
-    node.AddComponent<Bomb>().Fuse = &fuse;
+    ThrowableBuilder::DressBomb(scene, node, p.Size.x, p.Mass);
 }
 
 void LevelBuilder::BuildBox(Scene& scene, SceneNode& node, const PropDef& p,

@@ -23,6 +23,9 @@ public:
     static constexpr int GROUND_LAYER = 0;
     /// What may open the exit door: enemies, grabbables, bombs and box pieces.
     static constexpr int THROWN_LAYER = 9;
+    /// Mass of what the claw throws: the throw is an impulse of the launch speed (300..750), so
+    /// 20 kg leaves at 15..37 m/s. Much lighter and a throw shoots off out of sight.
+    static constexpr float THROWN_MASS = 20;
 
     /// A button's listeners, bound once the whole level is built (what they name may come
     /// later in the file).

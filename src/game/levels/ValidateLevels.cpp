@@ -2,6 +2,7 @@
 
 #include "game/Assets.h"
 #include "game/levels/LevelLoader.h"
+#include "game/scenes/GameSceneBuilder.h"
 
 #include <ostream>
 #include <vector>
@@ -9,8 +10,15 @@
 namespace clawline {
 
 bool ValidateLevels(std::ostream& out) {
+    return ValidateLevels(out, GameSceneBuilder::Pools(nullptr));
+}
+
+bool ValidateLevels(std::ostream& out, const std::vector<ObjectPooler::Pool>& pools) {
     Result<CatalogueDef> read = LevelLoader::LoadCatalogue(Assets::LevelsFolder());
-    const std::vector<DataError>& problems = read.Errors();
+    std::vector<DataError> problems = read.Errors();
+    // What the levels hold is spawned from the game scene's pools: each must have copies.
+    for (DataError& problem : ObjectPooler::Check(pools, "ObjectPooler"))
+        problems.push_back(std::move(problem));
     for (const DataError& problem : problems)
         out << problem.ToString() << '\n';
     CatalogueDef catalogue = read.ValueOr({});

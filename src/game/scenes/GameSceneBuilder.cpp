@@ -2,6 +2,7 @@
 
 #include "enemies/EnemyBuilder.h"
 #include "enemies/ObjectPooler.h"
+#include "enemies/ThrowableBuilder.h"
 #include "game/GameManager.h"
 #include "game/levels/LevelCatalogue.h"
 #include "game/levels/LevelManager.h"
@@ -57,11 +58,20 @@ void GameSceneBuilder::BuildPlayfield(Scene& scene, const std::vector<WorldData>
     bars.AddComponent<Canvas>().SortOrder = HEALTHBAR_SORT_ORDER;
     RectTransform::Of(bars).Stretch();
     ObjectPooler& pooler = scene.CreateNode("ObjectPooler").AddComponent<ObjectPooler>();
-    pooler.pools.push_back({"Healthbar", EnemyBuilder::BuildHealthbar, HEALTHBARS, &bars});
+    pooler.pools = Pools(&bars);
     if (PhysicsWorld* world = PhysicsWorld::Find()) {
         EnemyBuilder::SetUpLayers(*world);
         ClawBuilder::SetUpLayers(*world);
     }
+}
+
+std::vector<ObjectPooler::Pool> GameSceneBuilder::Pools(SceneNode* healthbarCanvas) {
+    return {
+        {"Healthbar", EnemyBuilder::BuildHealthbar, HEALTHBARS, healthbarCanvas},
+        {"Rocket", ThrowableBuilder::BuildRocket, ROCKETS, nullptr},
+        {"Explosion", ThrowableBuilder::BuildExplosion, EXPLOSIONS, nullptr},
+        {"Bomb", ThrowableBuilder::BuildBomb, BOMBS, nullptr},
+    };
 }
 
 } // namespace clawline
