@@ -4,9 +4,12 @@
 #include "ads/CrossPromoUI.h"
 #include "ads/SDKSettings.h"
 #include "economy/CurrencyManager.h"
+#include "enemies/Crown.h"
 #include "enemies/EnemyAI.h"
 #include "enemies/EnemyController.h"
 #include "enemies/FaceExpressionHandler.h"
+#include "enemies/Shield.h"
+#include "enemies/Throwable.h"
 #include "game/GameManager.h"
 #include "game/levels/LevelData.h"
 #include "game/save/PersistentData.h"
@@ -142,12 +145,22 @@ nlohmann::ordered_json Triple(Vec3 v) {
     return nlohmann::ordered_json::array({v.x, v.y, v.z});
 }
 
-/// The current level's enemies as bots see the fight: who, how hurt, what doing, and where.
+/// Whether a crown of the level still sits on this enemy: crowns hang beside their wearers,
+/// following a seat on the head, until the claw takes them.
+bool WearsCrown(const std::vector<Crown*>& crowns, const EnemyController& enemy) {
+    for (const Crown* crown : crowns)
+        if (!crown->Taken && crown->Parent && &crown->Parent->Root() == &enemy.Node()) return true;
+    return false;
+}
+
+/// The current level's enemies as bots see the fight: who, how hurt, what doing, what they
+/// hold, and where.
 nlohmann::ordered_json Enemies(const AutomationContext& context) {
     auto list = nlohmann::ordered_json::array();
     auto* manager = Engine::Current().GetScene().FindComponent<GameManager>();
     LevelData* level = manager ? manager->CurrentLevel.Get() : nullptr;
     if (!level) return list;
+    std::vector<Crown*> crowns = level->Node().GetComponentsInChildren<Crown>(true);
     std::map<std::string, int> seen;
     for (const Ref<EnemyController>& ref : level->Enemies) {
         EnemyController* enemy = ref.Get();
@@ -167,6 +180,8 @@ nlohmann::ordered_json Enemies(const AutomationContext& context) {
                         {"Deactivated", enemy->Deactivated},
                         {"CurrentState", ai ? EnemyStateName(ai->CurrentState) : "Idle"},
                         {"face", face ? std::string(FaceAnimName(face->currentFaceAnim)) : "None"},
+                        {"shield", node.GetComponentInChildren<Shield>() != nullptr},
+                        {"crown", WearsCrown(crowns, *enemy)},
                         {"position", Triple(node.Position())},
                         {"screen", screen ? Triple(*screen) : nlohmann::ordered_json(nullptr)}});
     }
@@ -246,6 +261,16 @@ void ConnectGameState(AutomationContext& context) {
     });
     context.AddStateField("enemies",
                           [&context]() -> nlohmann::ordered_json { return Enemies(context); });
+    context.AddStateField("held", []() -> nlohmann::ordered_json {
+        PlayerController* claw = FindClaw();
+        Rigidbody* body = claw && claw->HasObject ? claw->HookedObject.Get() : nullptr;
+        if (!body) return nullptr;
+        // Armed is what makes a throw hurt; null for a thing that is no throwable at all.
+        const Throwable* throwable = body->Node().GetComponent<Throwable>();
+        return {{"name", body->Node().Name()},
+                {"Activated", throwable ? nlohmann::ordered_json(throwable->Activated)
+                                        : nlohmann::ordered_json(nullptr)}};
+    });
     context.AddStateField("openViews", []() -> nlohmann::ordered_json {
         auto open = nlohmann::ordered_json::array();
         auto* controller = Engine::Current().GetScene().FindComponent<UIController>();

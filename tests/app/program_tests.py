@@ -662,6 +662,67 @@ class AdGame(played.Game):
             return f.read()
 
 
+class SavedGame(played.Game):
+    """The game under automation, headless, entered at a saved level of the shipped catalogue."""
+
+    def __init__(self, test, world, stage, level):
+        data = test.path("data")
+        os.makedirs(data, exist_ok=True)
+        with open(os.path.join(data, "Player_v030.Data"), "w") as f:
+            json.dump({"CurrentWorld": world, "CurrentStage": stage, "CurrentLevel": level}, f)
+        super().__init__(PROGRAM, data)
+
+    def start(self):
+        self.wait_for("the menu", lambda s: s.get("appState") == "MenuState", 1200)
+        self.step(30)
+        self.press()
+        self.release()
+        return self.wait_for("play to start", lambda s: s.get("levelState") == "Started", 120)
+
+    def finish(self):
+        self.ask("quit")
+        self.proc.stdout.read()
+        self.proc.wait()
+
+
+class ThrowablesProgram(ProgramTest):
+    def test_a_bomb_taken_shows_held_unarmed_and_thrown_it_blows_up_the_enemies(self):
+        game = SavedGame(self, 0, 0, 1)
+        start = game.start()
+        self.assertIsNone(start["held"])
+        for enemy in start["enemies"]:
+            self.assertEqual((enemy["shield"], enemy["crown"]), (False, False), enemy)
+        level = "Stage First Steps/Level 1"
+        held = game.shoot(f"{level}/Bomb", "Grab", lambda s: s["raycastState"] == "Launch")
+        self.assertEqual(held["held"], {"name": "Bomb", "Activated": False})
+        game.wait_for("the claw home", lambda s: s["playerState"] == "Aiming", 120)
+        puncher = next(e for e in game.state()["enemies"] if e["kind"] == "Puncher")
+        # Enemies stand at the top of the scene once they have started.
+        target = game.ask("find", name="Puncher")["nodes"][0]["path"]
+        game.shoot(target, "Launch", lambda s: s["held"] is None, lift=1)
+        after = game.wait_for("the blast", lambda s: "Vibrate" in s["haptics"], 120)
+        self.assertTrue(next(e for e in after["enemies"] if e["kind"] == "Puncher")["IsDead"])
+        explosions = game.ask("find", name="Explosion")["nodes"]
+        self.assertEqual(len(explosions), 1, "one explosion goes off")
+        self.assertLess(abs(explosions[0]["position"][2] - puncher["position"][2]), 3)
+        # Thrown, it left its level for the top of the scene; spent, it is hidden there.
+        self.assertNotIn("Bomb", [n["path"] for n in game.ask("find", name="Bomb")["nodes"]])
+        game.finish()
+
+    def test_the_state_says_which_enemies_hold_a_shield_or_wear_a_crown(self):
+        for stage, level, carried in [(0, 2, {"ShieldBearer": (True, False),
+                                              "Walker": (False, False)}),
+                                      (1, 2, {"Puncher": (False, True),
+                                              "Walker": (False, True)})]:
+            with self.subTest(stage=stage, level=level):
+                game = SavedGame(self, 0, stage, level)
+                state = game.start()
+                self.assertEqual({e["kind"]: (e["shield"], e["crown"]) for e in state["enemies"]},
+                                 carried)
+                game.finish()
+                shutil.rmtree(self.path("data"))
+
+
 class AdsProgram(ProgramTest):
     def test_a_won_level_shows_an_interstitial_and_the_skip_button_a_paying_video(self):
         game = AdGame(self, "--ads", "consent=DoesNotApply,latency=0.5")

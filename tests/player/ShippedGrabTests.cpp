@@ -4,6 +4,10 @@
 #include "enemies/Crown.h"
 #include "enemies/EnemyAI.h"
 #include "enemies/EnemyController.h"
+#include "enemies/FaceExpressionHandler.h"
+#include "enemies/ObjectPooler.h"
+#include "enemies/Rocket.h"
+#include "enemies/RocketLauncher.h"
 #include "enemies/Shield.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/StageData.h"
@@ -134,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, ShippedShieldTest,
                          [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(ShippedGrabTest, ABosssCrownIsTakenAndThrownWithoutItsWearer) {
-    PlayFrom(0, 1, 3);
+    PlayFrom(0, 1, 4);
     EnemyController& boss = *Manager().CurrentStage->Boss;
     ASSERT_TRUE(boss.NoGrab);
     SceneNode& crownNode = PropNamed("Crown");
@@ -217,6 +221,12 @@ TEST_P(SuperLaunchOfferTest, TheCrateOffersItOnceWithPlayPausedAndPlayGoesOnAfte
     ASSERT_TRUE(AimAt(FiringPoint().Position() + Vec3{0, -1.5f, 4}));
     Release();
     Step(120);
+    if (GetParam().Claim) {
+        // Thrown with the super launch, the crate was a bomb: it went off where it landed.
+        ASSERT_NE(crate.GetComponent<Bomb>(), nullptr);
+        EXPECT_FALSE(crate.ActiveSelf());
+        return;
+    }
     PointerDown(270, 480);
     Step();
     GrabAt(crate);
@@ -242,6 +252,79 @@ TEST_F(ShippedGrabTest, ABombLightsItsFuseWhenTakenAndIsArmedWhenThrown) {
     EXPECT_FALSE(bomb.Activated) << "held, not yet armed";
     ThrowAside();
     EXPECT_TRUE(bomb.Activated);
+}
+
+TEST_F(ShippedGrabTest, ACrownIsTakenFromAboveAndItsWearerCries) {
+    PlayFrom(0, 1, 2);
+    SceneNode& puncher = EnemyNamed("Puncher");
+    EnemyController& wearer = *puncher.GetComponent<EnemyController>();
+    Crown* worn = nullptr;
+    for (Crown* crown : Level().Node().GetComponentsInChildren<Crown>())
+        if (&crown->Parent->Root() == &puncher) worn = crown;
+    ASSERT_NE(worn, nullptr);
+    // From the first pull point, high over the level, the crown is clear above its wearer.
+    SceneNode& pull = PropNamed("PullPoint");
+    ASSERT_TRUE(AimAt(pull.Position()));
+    ASSERT_EQ(Claw().RaycastState, RaycastState::Pull);
+    Release();
+    ASSERT_TRUE(RunUntilState(PlayerState::Pulling, 60));
+    ASSERT_TRUE(RunUntilState(PlayerState::Aiming));
+    PointerDown(270, 480);
+    Step();
+    GrabAt(worn->Node());
+    ASSERT_EQ(Claw().HookedObject.Get(), worn->GetComponent<Rigidbody>());
+    Step();
+    EXPECT_EQ(wearer.Face->currentFaceAnim, EFaceAnimName::Tearful);
+    EXPECT_FALSE(wearer.Deactivated) << "the crown, not its wearer";
+
+    // Thrown back at its wearer, it knocks it down.
+    ASSERT_TRUE(RunUntilState(PlayerState::Aiming));
+    PointerDown(270, 480);
+    Step();
+    ASSERT_TRUE(AimAt(puncher.Position() + Vec3{0, 1, 0}));
+    Release();
+    EXPECT_TRUE(GetEngine().RunUntil([&] { return wearer.IsDead; }, 120));
+}
+
+TEST_F(ShippedGrabTest, TheYardsRocketFliesAtThePlayerHurtsAndBlowsUp) {
+    PlayFrom(0, 1, 0);
+    EnemyController& rocketeer = *EnemyNamed("Rocketeer").GetComponent<EnemyController>();
+    RocketLauncher& launcher = *rocketeer.EnemyAI->RocketLauncher;
+    ASSERT_TRUE(GetEngine().RunUntil([&] { return launcher.Rocket && launcher.Rocket->Shot; }, 240))
+        << "loaded, then fired";
+    Rocket& rocket = *launcher.Rocket;
+    ASSERT_TRUE(GetEngine().RunUntil([&] { return !rocket.Node().ActiveSelf(); }, 180))
+        << "it reached the player";
+    EXPECT_EQ(Claw().Health, 2);
+    SceneNode* explosion = ObjectPooler::Instance().poolDictionary["Explosion"].back().Get();
+    ASSERT_NE(explosion, nullptr);
+    EXPECT_TRUE(explosion->ActiveSelf());
+    EXPECT_LE(Vec3::Distance(explosion->Position(), FiringPoint().Position()),
+              Rocket::HIT_DISTANCE + 0.01f);
+}
+
+TEST_F(ShippedGrabTest, ABoughtBombDropsInFrontOfThePlayerAndBlowsUpTheWalkers) {
+    PlayFrom(0, 0, 0);
+    Manager().SpawnBomb();
+    SceneNode* dropped = ObjectPooler::Instance().poolDictionary["Bomb"].back().Get();
+    ASSERT_NE(dropped, nullptr);
+    Bomb& bomb = *dropped->GetComponent<Bomb>();
+    EXPECT_EQ(dropped->LocalScale(), (Vec3{1.5f, 1.5f, 1.5f}));
+    Step(90);
+    EXPECT_TRUE(dropped->ActiveSelf()) << "it lands whole";
+    EXPECT_LT(dropped->Position().y, 1.5f);
+    GrabAt(*dropped);
+    ASSERT_EQ(Claw().HookedObject.Get(), dropped->GetComponent<Rigidbody>());
+    EXPECT_TRUE(bomb.Fuse->ActiveSelf());
+    ASSERT_TRUE(RunUntilState(PlayerState::Aiming));
+    PointerDown(270, 480);
+    Step();
+    SceneNode& walker = EnemyNamed("Walker");
+    ASSERT_TRUE(AimAt(walker.Position() + Vec3{0, 1, 0}));
+    Release();
+    ASSERT_TRUE(GetEngine().RunUntil([&] { return !dropped->ActiveSelf(); }, 120)) << "it went off";
+    for (const Ref<EnemyController>& enemy : Level().Enemies)
+        EXPECT_TRUE(enemy->IsDead) << "both walkers were in reach";
 }
 
 } // namespace
