@@ -10,6 +10,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/CameraController.h"
+#include "services/SoundManager.h"
 
 #include <vector>
 
@@ -63,6 +64,7 @@ void Bomb::Explode() {
             body->AddImpulse((node.Position() - at) * IMPULSE);
     }
     EffectMgr::Vibrate();
+    SoundManager::Play(SoundEffect::Explosion);
     // The survivors' fright passes; only the dead keep their pain.
     if (LevelData* level = CurrentLevel()) level->ChangeEnemyFaces(EFaceAnimName::None, true);
     CameraController::Instance().Shake(SHAKE_TIME, SHAKE_STRENGTH);

@@ -5,6 +5,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/PlayerController.h"
+#include "services/SoundManager.h"
 
 namespace clawline {
 
@@ -49,6 +50,7 @@ void Rocket::OnFrame() {
     if (Vec3::Distance(at, player->Node().Position()) > HIT_DISTANCE) return;
     player->TakeDamage(1);
     ObjectPooler::Instance().SpawnFromPool("Explosion", at, Quat::Identity());
+    SoundManager::Play(SoundEffect::Explosion);
     Node().SetActive(false);
 }
 

@@ -145,7 +145,12 @@ SceneNode& ThrowableBuilder::BuildRocket(Scene& scene, SceneNode* parent) {
     SceneNode& node = scene.CreateNode("Rocket", parent);
     node.SetTag("Grab");
     node.SetLayer(LevelBuilder::THROWN_LAYER);
-    node.AddComponent<BoxCollider>(Vec3{ROCKET_WIDTH + 0.1f, ROCKET_WIDTH + 0.1f, ROCKET_LENGTH})
+    // The front two thirds only: loaded, the tail sits in the launcher's tube, inside the
+    // bearer's hit volume, and a shot rocket that left it touching would count as a hit on its
+    // own bearer.
+    node.AddComponent<BoxCollider>(
+            Vec3{ROCKET_WIDTH + 0.1f, ROCKET_WIDTH + 0.1f, ROCKET_LENGTH * 0.6f},
+            Vec3{0, 0, ROCKET_LENGTH * 0.25f})
         .SetIsTrigger(true);
     Rigidbody& body = node.AddComponent<Rigidbody>();
     body.SetMass(LevelBuilder::THROWN_MASS);

@@ -10,10 +10,12 @@
 #include "platform/graphics/ParticleBurst.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/NullAudio.h"
 #include "platform/services/NullHaptics.h"
 #include "platform/services/Services.h"
 #include "player/CameraController.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -115,6 +117,7 @@ TEST_F(BombTest, TheBlastKillsOrEmptiesWhatItReachesButSparesShieldsAndPushBacks
     pushedBack.Invulnerable = true;
     Record().Vibrate = true;
     Services::Recorder<NullHaptics>().Calls.Clear();
+    Services::Recorder<NullAudio>().Calls.Clear();
 
     Bomb& bomb = MakeBomb({0, 0.4f, 8}, true);
     Step();
@@ -137,6 +140,9 @@ TEST_F(BombTest, TheBlastKillsOrEmptiesWhatItReachesButSparesShieldsAndPushBacks
     EXPECT_EQ(Manager().Kills, 3);
 
     EXPECT_EQ(Services::Recorder<NullHaptics>().Calls.Count("Vibrate"), 1);
+    EXPECT_EQ(
+        std::ranges::count(Services::Recorder<NullAudio>().Calls.Of("Play"), "Play(explosion)"), 1)
+        << "a boom";
     EXPECT_TRUE(CameraController::Instance().IsShaking());
     SceneNode* explosion = LastSpawned("Explosion");
     ASSERT_NE(explosion, nullptr);

@@ -8,7 +8,10 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Scene.h"
+#include "platform/services/NullAudio.h"
+#include "platform/services/Services.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -73,7 +76,11 @@ class RocketPassTest : public RocketTest, public ::testing::WithParamInterface<P
 TEST_P(RocketPassTest, HitsThePlayerWithinItsReachAndFliesByBeyond) {
     Vec3 player = FiringPoint().Position();
     Rocket& rocket = ShotAt(player + Vec3{0, 0, GetParam().Distance});
+    Services::Recorder<NullAudio>().Calls.Clear();
     Step();
+    EXPECT_EQ(
+        std::ranges::count(Services::Recorder<NullAudio>().Calls.Of("Play"), "Play(explosion)"),
+        GetParam().Hits ? 1 : 0);
     EXPECT_EQ(Claw().Health, GetParam().Hits ? 2 : 3);
     EXPECT_EQ(rocket.Node().ActiveSelf(), !GetParam().Hits);
     SceneNode* explosion = LastSpawned("Explosion");
@@ -148,6 +155,7 @@ TEST_F(RocketTest, ARocketEnemyLoadsFiresAndLoadsAgainOnItsOwn) {
     Run(EnemyAI::ROCKET_PAUSE);
     ASSERT_NE(Launcher().Rocket.Get(), first) << "the next one from the pool";
     EXPECT_FALSE(Launcher().Rocket->Shot);
+    EXPECT_FALSE(EnemyAt(0).IsDead) << "its own rocket flies off without touching it";
 }
 
 } // namespace

@@ -296,6 +296,7 @@ TEST_F(ShippedGrabTest, TheYardsRocketFliesAtThePlayerHurtsAndBlowsUp) {
     ASSERT_TRUE(GetEngine().RunUntil([&] { return !rocket.Node().ActiveSelf(); }, 180))
         << "it reached the player";
     EXPECT_EQ(Claw().Health, 2);
+    EXPECT_FALSE(rocketeer.IsDead) << "its rocket left it unharmed";
     SceneNode* explosion = ObjectPooler::Instance().poolDictionary["Explosion"].back().Get();
     ASSERT_NE(explosion, nullptr);
     EXPECT_TRUE(explosion->ActiveSelf());
