@@ -4,6 +4,7 @@
 #include "platform/time/RoutineHandle.h"
 
 #include <string>
+#include <type_traits>
 
 namespace clawline {
 
@@ -12,6 +13,12 @@ class Scene;
 class TimedRoutine;
 class Collider;
 struct Collision;
+
+/// One address per component type, the key a component is made with (see ComponentAs).
+template <typename T> const void* ComponentTypeKey() {
+    static const char key = 0;
+    return &key;
+}
 
 /// Base of every behaviour on a node. The engine calls the hooks; a component runs only while
 /// it is enabled and its node is active in the hierarchy.
@@ -60,6 +67,7 @@ protected:
 private:
     friend class SceneNode;
     friend class Scene;
+    template <typename T> friend T* ComponentAs(Component* component);
 
     void RunCreate();
     void RunEnable();
@@ -69,6 +77,8 @@ private:
     void SyncLive();
 
     SceneNode* _node = nullptr;
+    /// The key of the type it was made as (SceneNode::AddComponent sets it).
+    const void* _typeKey = nullptr;
     bool _enabled = true;
     bool _created = false;
     bool _live = false;
@@ -86,4 +96,17 @@ namespace clawline {
 template <typename T> T* Component::GetComponent() const {
     return _node->GetComponent<T>();
 }
+/// The component as a T, or null. Finding components is the hottest lookup in a frame; for a
+/// final T the answer is one compare of type keys, where a dynamic_cast walks the class
+/// hierarchy comparing type names.
+template <typename T> T* ComponentAs(Component* component) {
+    using Plain = std::remove_cv_t<T>;
+    if constexpr (std::is_final_v<Plain>) {
+        if (component && component->_typeKey)
+            return component->_typeKey == ComponentTypeKey<Plain>() ? static_cast<T*>(component)
+                                                                    : nullptr;
+    }
+    return dynamic_cast<T*>(component);
+}
+
 } // namespace clawline

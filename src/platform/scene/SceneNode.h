@@ -13,6 +13,8 @@
 namespace clawline {
 
 class Component;
+template <typename T> T* ComponentAs(Component* component);
+template <typename T> const void* ComponentTypeKey();
 class Scene;
 
 /// A scene object: name, tag, layer, active flag, place in the hierarchy, transform, components.
@@ -141,6 +143,7 @@ private:
 template <typename T, typename... Args> T& SceneNode::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    component->_typeKey = ComponentTypeKey<T>();
     T& ref = *component;
     Attach(std::move(component));
     return ref;
@@ -148,7 +151,7 @@ template <typename T, typename... Args> T& SceneNode::AddComponent(Args&&... arg
 
 template <typename T> T* SceneNode::GetComponent() const {
     for (const auto& c : _components)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentAs<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -164,7 +167,7 @@ template <typename T>
 void SceneNode::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !_activeInHierarchy) return;
     for (const auto& c : _components)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     for (SceneNode* child : _children)
         child->GetComponentsInChildren<T>(out, includeInactive);
 }
