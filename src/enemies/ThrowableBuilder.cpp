@@ -32,7 +32,8 @@ constexpr ColorRGBA ROCKET_BODY = ColorRGBA::FromHex(0xF2F2EEFF);
 constexpr ColorRGBA ROCKET_RED = ColorRGBA::FromHex(0xE8303CFF);
 constexpr ColorRGBA NOZZLE = ColorRGBA::FromHex(0x3A3A44FF);
 constexpr ColorRGBA SMOKE{0.78f, 0.76f, 0.74f, 0.75f};
-constexpr ColorRGBA FIRE_HOT{1.0f, 0.92f, 0.5f, 1.0f};
+// A saturated start: a pale fireball over sand reads as a dust cloud.
+constexpr ColorRGBA FIRE_HOT{1.0f, 0.74f, 0.2f, 1.0f};
 constexpr ColorRGBA FIRE_OUT{0.95f, 0.28f, 0.06f, 1.0f};
 constexpr ColorRGBA FLASH_COLOR{1.0f, 0.78f, 0.42f, 1.0f};
 constexpr ColorRGBA RING_COLOR{1.0f, 0.88f, 0.6f, 0.8f};
