@@ -12,6 +12,8 @@
 #include "game/levels/StageData.h"
 #include "game/levels/ValidateLevels.h"
 #include "platform/core/Log.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/MeshRenderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/ClawController.h"
@@ -19,7 +21,9 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 #include <sstream>
+#include <vector>
 
 namespace clawline::test {
 namespace {
@@ -79,10 +83,10 @@ TEST_F(CatalogueTest, ABadWorldIsLeftOutLoggedOnceAndTheOthersPlay) {
 TEST_F(CatalogueTest, ValidationPrintsEveryProblemAndFailsOnAny) {
     CopyShipped("yard.json");
     CopyShipped("rooftops.json");
-    CopyShipped("catalogue.json");
+    Write("catalogue.json", R"({"Worlds": ["yard.json", "rooftops.json"]})");
     std::ostringstream good;
     EXPECT_TRUE(ValidateLevels(good));
-    EXPECT_NE(good.str().find("2 worlds, 4 stages"), std::string::npos) << good.str();
+    EXPECT_NE(good.str().find("2 worlds, 10 stages"), std::string::npos) << good.str();
     EXPECT_NE(good.str().find("0 problems"), std::string::npos);
 
     Write("catalogue.json", R"({"Worlds": ["yard.json", "rooftops.json", "gone.json"]})");
@@ -92,7 +96,108 @@ TEST_F(CatalogueTest, ValidationPrintsEveryProblemAndFailsOnAny) {
         << bad.str();
 }
 
+TEST_F(CatalogueTest, ABadLookIsLoggedAndTheWorldPlaysInItsDefaultLook) {
+    Write("look.json", R"({"Fog": "murky", "Surface": {"Look": "Swamp"}, "Stages": [{
+        "Levels": [{"Origin": [0, 0, 0], "Spawn": [0, 1.5, 0], "Exit": {"Position": [0, 1.75, 9]},
+                    "Props": [{"Type": "Bomb", "Position": [0, 0.4, 4]}]}],
+        "Boss": {"Position": [0, 0, 8]}}]})");
+    Write("catalogue.json", R"({"Worlds": ["look.json"]})");
+    const std::vector<WorldData>& worlds = LevelCatalogue::Worlds();
+    ASSERT_EQ(worlds.size(), 1u) << "the world still plays";
+    EXPECT_EQ(worlds[0].FogColor, WorldDef{}.Fog);
+    std::string file = (_levels / "look.json").string();
+    EXPECT_EQ(Log::Console().CountStartingWith(LogType::Error, "[Levels] " + file + ": /Fog: "), 1);
+    EXPECT_EQ(
+        Log::Console().CountStartingWith(LogType::Error, "[Levels] " + file + ": /Surface/Look: "),
+        1);
+    SceneNode& background = worlds[0].BackgroundObjects(GetScene(), nullptr);
+    SceneNode* surface = background.Find("Surface");
+    ASSERT_NE(surface, nullptr) << "the default surface";
+    EXPECT_EQ(surface->Position().y, SurfaceDef{}.Height);
+}
+
 using LevelBuilderTest = GameFixture;
+
+/// Every renderer under a node, the node's own included.
+void CollectRenderers(SceneNode& node, std::vector<MeshRenderer*>& out) {
+    if (MeshRenderer* r = node.GetComponent<MeshRenderer>()) out.push_back(r);
+    for (std::size_t i = 0; i < node.ChildCount(); ++i)
+        CollectRenderers(node.Child(i), out);
+}
+
+bool HasCollider(SceneNode& node) {
+    if (node.GetComponent<Collider>()) return true;
+    for (std::size_t i = 0; i < node.ChildCount(); ++i)
+        if (HasCollider(node.Child(i))) return true;
+    return false;
+}
+
+TEST_F(LevelBuilderTest, TheBackgroundReachesTheHorizonInFewMaterialsAndCollidesWithNothing) {
+    WorldDef world;
+    world.Surface.Look = SurfaceLook::Water;
+    world.Surface.Height = -2.5f;
+    for (float z : {20.0f, 60.0f, 100.0f}) {
+        PropDef tower;
+        tower.Type = PropType::Scenery;
+        tower.Look = SceneryLook::Tower;
+        tower.Position = {30, -2.5f, z};
+        tower.Size = {10, 40, 10};
+        tower.Colour = ColorRGBA::FromHex(0x5B4A6EFF);
+        tower.Glow = ColorRGBA::FromHex(0xFFD27AFF);
+        world.Background.push_back(tower);
+    }
+    SceneNode& root = LevelBuilder::BuildBackground(GetScene(), nullptr, world);
+
+    SceneNode* surface = root.Find("Surface");
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->Position().y, -2.5f);
+    std::vector<MeshRenderer*> sheet;
+    CollectRenderers(*surface, sheet);
+    ASSERT_EQ(sheet.size(), 1u);
+    EXPECT_GE(sheet[0]->Node().LossyScale().x, 1000) << "out past the fog";
+    EXPECT_EQ(sheet[0]->SharedMaterial()->Color(), SceneryBuilder::SurfaceColour(world))
+        << "the water's own colour";
+
+    std::vector<MeshRenderer*> renderers;
+    CollectRenderers(root, renderers);
+    std::set<const Material*> materials;
+    for (MeshRenderer* r : renderers)
+        materials.insert(r->SharedMaterial().get());
+    EXPECT_GT(renderers.size(), 10u);
+    EXPECT_EQ(materials.size(), 4u) << "water, walls, roofs and windows, shared by every tower";
+    EXPECT_FALSE(HasCollider(root));
+}
+
+TEST_F(LevelBuilderTest, FloorsAboveTheSurfaceStandOnPlinthsDownToIt) {
+    WorldDef world;
+    world.Surface.Height = -30;
+    LevelDef level;
+    level.Spawn = {0, 1.5f, 0};
+    level.Exit.Position = {0, 1.75f, 9};
+    PropDef roof;
+    roof.Type = PropType::Floor;
+    roof.Position = {0, -0.25f, 5};
+    roof.Size = {10, 0.5f, 20};
+    PropDef sunk = roof;
+    sunk.Position = {0, -40, 5};
+    level.Props = {roof, sunk};
+    StageDef stage;
+    stage.Levels = {level};
+    stage.Boss.Kind = EnemyKind::Boss;
+    stage.Boss.Position = {0, 0, 8};
+    SceneNode& root = LevelBuilder::BuildStage(GetScene(), nullptr, stage, world);
+    SceneNode& levelRoot = root.Child(0);
+    std::vector<SceneNode*> floors;
+    for (std::size_t i = 0; i < levelRoot.ChildCount(); ++i)
+        if (levelRoot.Child(i).Name() == "Floor") floors.push_back(&levelRoot.Child(i));
+    ASSERT_EQ(floors.size(), 2u);
+    SceneNode* plinth = floors[0]->Find("Plinth");
+    ASSERT_NE(plinth, nullptr);
+    EXPECT_FLOAT_EQ(plinth->Position().y - plinth->LossyScale().y / 2, -30) << "down to the street";
+    EXPECT_FLOAT_EQ(plinth->Position().y + plinth->LossyScale().y / 2, -0.5f) << "up to the floor";
+    EXPECT_EQ(plinth->GetComponent<Collider>(), nullptr) << "a look, not a wall";
+    EXPECT_EQ(floors[1]->Find("Plinth"), nullptr) << "a floor under the surface needs none";
+}
 
 TEST_F(LevelBuilderTest, AStageStandsAsTheFileSaysWithTagsShapesAndGroups) {
     Assets::SetOverride({});

@@ -130,6 +130,9 @@ TEST(LevelKindsTest, EachPropKindReadsFromItsRequiredKeysWithItsDefaults) {
          R"({"Type": "LoopDisable", "LevelToDisable": 0, "Props": []})",
          {1, 1, 1}},
         {PropType::ObjectSwap, R"({"Type": "ObjectSwap", "Alternatives": [[]]})", {1, 1, 1}},
+        {PropType::Scenery,
+         R"({"Type": "Scenery", "Position": [20, 0, 4], "Look": "Tower"})",
+         {1, 1, 1}},
     };
     Json world = ValidWorld();
     Json& props = world[Pointer("/Stages/0/Levels/1/Props")];
@@ -203,7 +206,6 @@ std::vector<BadLevelFile> BadLevelFiles() {
          {{"", "nests 5000 levels deep"}},
          -1},
         {"MissingStages", Without("/Stages"), {{"", "missing \"Stages\""}}, -1},
-        {"BadSkyColour", With("/Sky/Top", "blue"), {{"/Sky/Top", "colour"}}, -1},
         {"UnknownWorldKey", With("/Skye", Json::object()), {{"/Skye", "unknown key"}}, -1},
         {"LevelWithoutSpawn",
          Without("/Stages/1/Levels/0/Spawn"),
@@ -353,6 +355,130 @@ TEST_P(BadLevelFileTest, NamesTheFileThePathAndTheProblem) {
 INSTANTIATE_TEST_SUITE_P(Files, BadLevelFileTest, ::testing::ValuesIn(BadLevelFiles()),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// A world's look only dresses it: a bad part of it is reported and takes its default, and the
+// world's stages still play.
+struct BadLook {
+    const char* Name;
+    const char* At;
+    Json Value;
+    Expected Problem;
+    std::function<void(const WorldDef&)> CheckFallback;
+};
+
+std::vector<BadLook> BadLooks() {
+    const WorldDef defaults;
+    Json tower = Json::parse(R"({"Type": "Scenery", "Look": "Tower", "Position": [20, 0, 9]})");
+    Json wall = Json::parse(R"({"Type": "Wall", "Position": [-20, 2, 9], "Size": [4, 4, 40]})");
+    return {
+        {"BadFogColour",
+         "/Fog",
+         "grey",
+         {"/Fog", "colour"},
+         [=](const WorldDef& w) { EXPECT_EQ(w.Fog, defaults.Fog); }},
+        {"BadSkyColour",
+         "/Sky/Top",
+         "blue",
+         {"/Sky/Top", "colour"},
+         [=](const WorldDef& w) {
+             EXPECT_EQ(w.Sky.Top, defaults.Sky.Top);
+             EXPECT_EQ(w.Sky.Bottom, defaults.Sky.Bottom) << "a sky is read whole or not at all";
+         }},
+        {"UnknownSurfaceLook",
+         "/Surface",
+         Json::parse(R"({"Look": "Quicksand", "Height": -4})"),
+         {"/Surface/Look", "unknown value \"Quicksand\""},
+         [](const WorldDef& w) {
+             EXPECT_EQ(w.Surface.Look, SurfaceLook::Ground);
+             EXPECT_EQ(w.Surface.Height, -4) << "the good parts of the surface stand";
+         }},
+        {"BadSurfaceColour",
+         "/Surface",
+         Json::parse(R"({"Look": "Water", "Colour": "#12"})"),
+         {"/Surface/Colour", "colour"},
+         [](const WorldDef& w) {
+             EXPECT_EQ(w.Surface.Look, SurfaceLook::Water);
+             EXPECT_EQ(w.Surface.Colour.a, 0) << "the look's own colour";
+         }},
+        {"TypoInTheSurface",
+         "/Surface",
+         Json::parse(R"({"Look": "Lava", "Hieght": 2})"),
+         {"/Surface/Hieght", "unknown key"},
+         [=](const WorldDef& w) {
+             EXPECT_EQ(w.Surface.Look, SurfaceLook::Lava);
+             EXPECT_EQ(w.Surface.Height, defaults.Surface.Height);
+         }},
+        {"SurfaceNotARecord",
+         "/Surface",
+         "sea",
+         {"/Surface", "expected an object"},
+         [=](const WorldDef& w) { EXPECT_EQ(w.Surface.Look, defaults.Surface.Look); }},
+        {"UnknownSceneryLook",
+         "/Background",
+         Json::array({tower, Json::parse(R"({"Type": "Scenery", "Look": "Dragon",
+                                            "Position": [30, 0, 9]})"),
+                      wall}),
+         {"/Background/1/Look", "unknown value \"Dragon\""},
+         [](const WorldDef& w) {
+             ASSERT_EQ(w.Background.size(), 2u) << "only the bad piece is left out";
+             EXPECT_EQ(w.Background[0].Look, SceneryLook::Tower);
+             EXPECT_EQ(w.Background[1].Type, PropType::Wall);
+         }},
+        {"BadSceneryColour",
+         "/Background",
+         Json::array({Json::parse(R"({"Type": "Scenery", "Look": "Palm", "Position": [9, 0, 9],
+                                     "Colour": "green"})"),
+                      tower}),
+         {"/Background/0/Colour", "colour"},
+         [](const WorldDef& w) { EXPECT_EQ(w.Background.size(), 1u); }},
+        {"BackgroundNotAList",
+         "/Background",
+         3,
+         {"/Background", "expected a list"},
+         [](const WorldDef& w) { EXPECT_TRUE(w.Background.empty()); }},
+    };
+}
+
+class BadLookTest : public ::testing::TestWithParam<BadLook> {};
+
+TEST_P(BadLookTest, IsReportedAndTakesItsDefaultWhileTheWorldPlays) {
+    const BadLook& c = GetParam();
+    Json world = ValidWorld();
+    world[Pointer(c.At)] = c.Value;
+    std::optional<WorldDef> out;
+    std::vector<DataError> problems = Parse(world.dump(), &out);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].File, "test.json");
+    EXPECT_EQ(problems[0].Path, c.Problem.Path);
+    EXPECT_NE(problems[0].Message.find(c.Problem.Fragment), std::string::npos)
+        << problems[0].ToString();
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->Stages.size(), 2u);
+    c.CheckFallback(*out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Looks, BadLookTest, ::testing::ValuesIn(BadLooks()),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(LevelLoaderTest, AWorldLookReadsWhole) {
+    Json world = ValidWorld();
+    world["Surface"] = Json::parse(R"({"Look": "Water", "Colour": "#3E6E73", "Height": -2.5})");
+    world["Background"] = Json::parse(R"([{"Type": "Scenery", "Look": "Crane",
+        "Position": [30, -2.5, 40], "Size": [24, 30, 2], "Yaw": 90, "Colour": "#E8B630",
+        "Glow": "#FF4A3A"}])");
+    std::optional<WorldDef> out;
+    std::vector<DataError> problems = Parse(world.dump(), &out);
+    ASSERT_TRUE(problems.empty()) << problems.front().ToString();
+    EXPECT_EQ(out->Surface.Look, SurfaceLook::Water);
+    EXPECT_EQ(out->Surface.Colour, ColorRGBA::FromHex(0x3E6E73FF));
+    EXPECT_EQ(out->Surface.Height, -2.5f);
+    ASSERT_EQ(out->Background.size(), 1u);
+    const PropDef& crane = out->Background[0];
+    EXPECT_EQ(crane.Look, SceneryLook::Crane);
+    EXPECT_EQ(crane.Size, (Vec3{24, 30, 2}));
+    EXPECT_EQ(crane.Colour, ColorRGBA::FromHex(0xE8B630FF));
+    EXPECT_EQ(crane.Glow, ColorRGBA::FromHex(0xFF4A3AFF));
+}
+
 // Each test gets a folder of its own: ctest runs the cases as parallel processes, and a shared
 // folder let one case delete another's files mid-run.
 class CatalogueFolderTest : public ::testing::Test {
@@ -392,18 +518,61 @@ TEST_F(CatalogueFolderTest, AMissingOrBrokenIndexGivesNoWorldsAndOneProblem) {
     EXPECT_EQ(outside.Errors()[0].Path, "/Worlds/0");
 }
 
-TEST(ShippedLevelsTest, EveryShippedLevelFileValidates) {
+/// Every prop type a list holds, groups and their contents included.
+void CollectTypes(const std::vector<PropDef>& props, std::set<PropType>& types) {
+    for (const PropDef& p : props) {
+        types.insert(p.Type);
+        CollectTypes(p.Children, types);
+        for (const std::vector<PropDef>& alternative : p.Alternatives)
+            CollectTypes(alternative, types);
+    }
+}
+
+TEST(ShippedLevelsTest, TheCatalogueIsAWholeGameOfWorldsStagesAndLevels) {
     Result<CatalogueDef> read = LevelLoader::LoadCatalogue(Assets::LevelsFolder());
     for (const DataError& p : read.Errors())
         ADD_FAILURE() << p.ToString();
     ASSERT_TRUE(read);
     const CatalogueDef& catalogue = read.Value();
-    ASSERT_GE(catalogue.Worlds.size(), 2u);
+    ASSERT_GE(catalogue.Worlds.size(), 4u);
+    std::set<EnemyKind> kinds;
+    std::set<PropType> types;
     for (const WorldDef& world : catalogue.Worlds) {
-        EXPECT_GE(world.Stages.size(), 2u) << world.File;
+        EXPECT_EQ(world.Stages.size(), 5u) << world.File;
+        CollectTypes(world.Background, types);
         for (const StageDef& stage : world.Stages) {
-            EXPECT_GE(stage.Levels.size(), 3u) << world.File << stage.Path;
-            EXPECT_LE(stage.Levels.size(), 5u) << world.File << stage.Path;
+            EXPECT_GE(stage.Levels.size(), 4u) << world.File << stage.Path;
+            EXPECT_LE(stage.Levels.size(), 6u) << world.File << stage.Path;
+            EXPECT_EQ(stage.Boss.Kind, EnemyKind::Boss) << world.File << stage.Path;
+            kinds.insert(stage.Boss.Kind);
+            for (const LevelDef& level : stage.Levels) {
+                for (const EnemyDef& e : level.Enemies)
+                    kinds.insert(e.Kind);
+                CollectTypes(level.Props, types);
+            }
+        }
+    }
+    for (const LevelKinds::EnemyRow& row : LevelKinds::Enemies())
+        EXPECT_TRUE(kinds.count(row.Kind)) << "no level has a " << row.Name;
+    for (const LevelKinds::PropRow& row : LevelKinds::Props())
+        EXPECT_TRUE(types.count(row.Type)) << "no level has a " << row.Name;
+}
+
+TEST(ShippedLevelsTest, EachWorldHasALookOfItsOwnOutToTheHorizon) {
+    Result<CatalogueDef> read = LevelLoader::LoadCatalogue(Assets::LevelsFolder());
+    ASSERT_TRUE(read);
+    const std::vector<WorldDef>& worlds = read.Value().Worlds;
+    for (std::size_t i = 0; i < worlds.size(); ++i) {
+        const WorldDef& world = worlds[i];
+        std::size_t scenery = 0;
+        for (const PropDef& p : world.Background)
+            scenery += p.Type == PropType::Scenery;
+        EXPECT_GE(scenery, 10u) << world.File << ": a skyline, not a void";
+        for (std::size_t j = 0; j < i; ++j) {
+            const WorldDef& other = worlds[j];
+            EXPECT_FALSE(world.Sky.Top == other.Sky.Top && world.Fog == other.Fog &&
+                         world.Ground == other.Ground)
+                << world.File << " looks like " << other.File;
         }
     }
 }

@@ -104,11 +104,18 @@ SceneNode& LevelBuilder::BuildStage(Scene& scene, SceneNode* parent, const Stage
 SceneNode& LevelBuilder::BuildBackground(Scene& scene, SceneNode* parent, const WorldDef& world) {
     scene.BeginBuild();
     SceneNode& root = scene.CreateNode("Background", parent);
+    LevelContext context;
+    context.World = &world;
+    SceneryBuilder::BuildSurface(scene, root, world, context.Paints);
+    // Only looks: the background stands far from play and nothing there needs a collider.
     for (const PropDef& p : world.Background) {
         SceneNode& node = scene.CreateNode(std::string(LevelKinds::Of(p.Type).Name), &root);
         Place(node, p.Position, p.Yaw);
-        AddLook(scene, node, PrimitiveType::Box, p.Size,
-                p.Type == PropType::Floor ? world.Ground : world.Wall);
+        if (p.Type == PropType::Scenery)
+            BuildScenery(scene, node, p, context);
+        else
+            AddLook(scene, node, PrimitiveType::Box, p.Size,
+                    p.Type == PropType::Floor ? world.Ground : world.Wall);
     }
     scene.EndBuild();
     return root;
@@ -306,6 +313,10 @@ void LevelBuilder::BuildFloor(Scene& scene, SceneNode& node, const PropDef& p,
     node.AddComponent<BoxCollider>(p.Size);
     AddLook(scene, node, PrimitiveType::Box, p.Size,
             context.World ? context.World->Ground : ColorRGBA::Gray());
+    // Floors stand on something that reaches down to the world's surface, not on air.
+    if (context.World)
+        SceneryBuilder::BuildPlinth(scene, node, p.Size, node.Position().y, *context.World,
+                                    context.Paints);
 }
 
 void LevelBuilder::BuildEnemyExit(Scene& /*scene*/, SceneNode& node, const PropDef& p,
@@ -329,6 +340,12 @@ void LevelBuilder::BuildObjectSwap(Scene& scene, SceneNode& node, const PropDef&
         alternative.SetActive(i == 0);
     }
     node.AddComponent<ObjectSwap>().Parent = &alternatives;
+}
+
+void LevelBuilder::BuildScenery(Scene& scene, SceneNode& node, const PropDef& p,
+                                LevelContext& context) {
+    ColorRGBA body = p.Colour.a > 0 ? p.Colour : WallColor(context);
+    SceneryBuilder::BuildScenery(scene, node, p.Look, p.Size, body, p.Glow, context.Paints);
 }
 
 } // namespace clawline

@@ -2,6 +2,7 @@
 
 #include "enemies/EnemyLook.h"
 #include "game/levels/LevelDefs.h"
+#include "game/levels/SceneryBuilder.h"
 #include "platform/scene/Ref.h"
 
 #include <map>
@@ -42,6 +43,8 @@ public:
         std::vector<PendingPress> Presses;
         /// A death plane is among the level's props.
         bool HasDeathPlane = false;
+        /// Scenery and plinths share one material per colour.
+        SceneryBuilder::Paints Paints;
     };
 
     /// Where a level without a death plane of its own gets one: below its floors, wide enough
@@ -97,6 +100,8 @@ public:
                                  LevelContext& context);
     static void BuildObjectSwap(Scene& scene, SceneNode& node, const PropDef& prop,
                                 LevelContext& context);
+    static void BuildScenery(Scene& scene, SceneNode& node, const PropDef& prop,
+                             LevelContext& context);
 };
 
 } // namespace clawline

@@ -53,10 +53,10 @@ WorldData LevelCatalogue::ToWorldData(std::shared_ptr<const WorldDef> world) {
         Material::SkyGradient(world->Sky.Top, world->Sky.Bottom, world->Name + " Sky");
     data.FogColor = world->Fog;
     data.WorldSprite = world->Icon;
-    if (!world->Background.empty())
-        data.BackgroundObjects = [world](Scene& scene, SceneNode* parent) -> SceneNode& {
-            return LevelBuilder::BuildBackground(scene, parent, *world);
-        };
+    // Every world has its surface out to the horizon, scenery or not.
+    data.BackgroundObjects = [world](Scene& scene, SceneNode* parent) -> SceneNode& {
+        return LevelBuilder::BuildBackground(scene, parent, *world);
+    };
     for (std::size_t i = 0; i < world->Stages.size(); ++i)
         data.Stages.push_back([world, i](Scene& scene, SceneNode* parent) -> SceneNode& {
             return LevelBuilder::BuildStage(scene, parent, world->Stages[i], *world);

@@ -60,6 +60,7 @@ enum class PropType {
     EnemyExit,
     LoopDisable,
     ObjectSwap,
+    Scenery,
 };
 
 enum class PropShape { Box, Sphere, Capsule };
@@ -74,6 +75,26 @@ struct PressBinding {
     std::string Node;
     PressOperation Call = PressOperation::TransformMoveMove;
 };
+
+/// What a piece of scenery is shaped as: a few primitives each, so a world's skyline repeats a
+/// handful of meshes and materials however many pieces stand in it.
+enum class SceneryLook {
+    Block,
+    Tower,
+    Spire,
+    Crane,
+    Chimney,
+    Tank,
+    Tree,
+    Pine,
+    Palm,
+    Mountain,
+    Volcano,
+    Rock,
+};
+
+/// What reaches from under the levels to the horizon.
+enum class SurfaceLook { Ground, Water, Lava };
 
 struct PropDef {
     PropType Type = PropType::Wall;
@@ -108,6 +129,11 @@ struct PropDef {
     std::vector<PropDef> Children{};
     /// ObjectSwap: groups of props, exactly one of which is shown.
     std::vector<std::vector<PropDef>> Alternatives{};
+    /// Scenery: its shape, and its colour (transparent: the world's wall colour).
+    SceneryLook Look = SceneryLook::Block;
+    ColorRGBA Colour{0, 0, 0, 0};
+    /// Scenery: the colour its lit parts glow in (transparent: none).
+    ColorRGBA Glow{0, 0, 0, 0};
 };
 
 struct ExitDef {
@@ -140,6 +166,14 @@ struct SkyDef {
     ColorRGBA Bottom{0.81f, 0.91f, 1, 1};
 };
 
+struct SurfaceDef {
+    SurfaceLook Look = SurfaceLook::Ground;
+    /// Transparent: a shade of the world's ground colour.
+    ColorRGBA Colour{0, 0, 0, 0};
+    /// Height of the sheet in the world; floors above it stand on plinths down to it.
+    float Height = -3;
+};
+
 struct WorldDef {
     std::string Name;
     /// The world's picture in the menu's world tracker.
@@ -150,6 +184,8 @@ struct WorldDef {
     ColorRGBA Ground{0.91f, 0.83f, 0.6f, 1};
     /// Walls and scenery.
     ColorRGBA Wall{0.85f, 0.85f, 0.88f, 1};
+    /// Ground, water or lava under the levels, out to the horizon.
+    SurfaceDef Surface;
     /// Scenery made once around the stage; optional.
     std::vector<PropDef> Background;
     std::vector<StageDef> Stages;

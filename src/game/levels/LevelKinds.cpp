@@ -27,6 +27,19 @@ const std::pair<std::string_view, EnemyState> ENEMY_STATES[] = {
     {"Shield", EnemyState::Shield},
     {"Rocket", EnemyState::Rocket}};
 
+const std::pair<std::string_view, SceneryLook> SCENERY_LOOKS[] = {
+    {"Block", SceneryLook::Block},     {"Tower", SceneryLook::Tower},
+    {"Spire", SceneryLook::Spire},     {"Crane", SceneryLook::Crane},
+    {"Chimney", SceneryLook::Chimney}, {"Tank", SceneryLook::Tank},
+    {"Tree", SceneryLook::Tree},       {"Pine", SceneryLook::Pine},
+    {"Palm", SceneryLook::Palm},       {"Mountain", SceneryLook::Mountain},
+    {"Volcano", SceneryLook::Volcano}, {"Rock", SceneryLook::Rock}};
+
+PropField Colour(std::string_view key, ColorRGBA PropDef::*member) {
+    return PropField::Custom(key,
+                             [member](const LevelValue& v, PropDef& d) { d.*member = v.Colour(); });
+}
+
 PropField Mass() {
     return PropField::Float("Mass", &PropDef::Mass, 0.01, 1000);
 }
@@ -147,6 +160,11 @@ std::vector<LevelKinds::PropRow> MakePropRows() {
             .Fields = {GroupAlternatives("Alternatives", 1, 8).Required()},
             .Build = &LevelBuilder::BuildObjectSwap,
             .Group = true},
+        Row{.Name = "Scenery",
+            .Type = PropType::Scenery,
+            .Fields = {PropField::Choice("Look", &PropDef::Look, SCENERY_LOOKS).Required(),
+                       Colour("Colour", &PropDef::Colour), Colour("Glow", &PropDef::Glow)},
+            .Build = &LevelBuilder::BuildScenery},
     };
 }
 

@@ -7,6 +7,7 @@
 #include "platform/storage/FileReader.h"
 #include "platform/storage/JsonNesting.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 #include <map>
@@ -188,20 +189,77 @@ StageDef ReadStage(const LevelValue& v, const std::string& file) {
     return s;
 }
 
-void ReadWorldFields(LevelRecordReader& r, WorldDef& w) {
+const std::pair<std::string_view, SurfaceLook> SURFACE_LOOKS[] = {
+    {"Ground", SurfaceLook::Ground}, {"Water", SurfaceLook::Water}, {"Lava", SurfaceLook::Lava}};
+
+/// Reads one part of a world's look. The look only dresses the world, so a bad value is
+/// reported and the part keeps its default: the world's stages still play.
+template <typename Read>
+void ReadLook(const std::string& file, std::vector<DataError>& problems, Read read) {
+    try {
+        read();
+    } catch (const LevelValue::Problem& e) {
+        problems.emplace_back(file, e.Path, e.what());
+    }
+}
+
+void ReadSurface(const LevelValue& v, SurfaceDef& surface, const std::string& file,
+                 std::vector<DataError>& problems) {
+    std::optional<LevelRecordReader> r;
+    ReadLook(file, problems, [&] { r.emplace(v); });
+    if (!r) return;
+    auto part = [&](std::string_view key, auto read) {
+        ReadLook(file, problems, [&] {
+            if (std::optional<LevelValue> value = r->Get(key)) read(*value);
+        });
+    };
+    part("Look", [&](const LevelValue& look) { surface.Look = look.Choice(SURFACE_LOOKS); });
+    part("Colour", [&](const LevelValue& colour) { surface.Colour = colour.Colour(); });
+    part("Height", [&](const LevelValue& height) { surface.Height = height.Float(-200, 50); });
+    ReadLook(file, problems, [&] { r->Finish(); });
+}
+
+/// Scenery piece by piece: a bad one is reported and left out, the rest stands.
+std::vector<PropDef> ReadBackground(const LevelValue& v, const std::string& file,
+                                    std::vector<DataError>& problems) {
+    std::vector<PropDef> out;
+    if (!v.Raw().is_array()) {
+        problems.emplace_back(file, v.Path(),
+                              fmt::format("expected a list, found {}", v.Raw().type_name()));
+        return out;
+    }
+    std::size_t count = std::min<std::size_t>(v.Raw().size(), LevelLoader::MAX_PROPS);
+    if (v.Raw().size() > count)
+        problems.emplace_back(file, v.Path(),
+                              fmt::format("holds {} props, more than {}; the rest are left out",
+                                          v.Raw().size(), LevelLoader::MAX_PROPS));
+    for (std::size_t i = 0; i < count; ++i)
+        ReadLook(file, problems, [&] { out.push_back(LevelKinds::ReadProp(v.Item(i))); });
+    return out;
+}
+
+void ReadWorldFields(LevelRecordReader& r, WorldDef& w, std::vector<DataError>& problems) {
     if (std::optional<LevelValue> name = r.Get("Name")) w.Name = name->Text();
     if (std::optional<LevelValue> icon = r.Get("Icon")) w.Icon = icon->Text();
-    if (std::optional<LevelValue> sky = r.Get("Sky")) {
-        LevelRecordReader s(*sky);
-        w.Sky.Top = s.Require("Top").Colour();
-        w.Sky.Bottom = s.Require("Bottom").Colour();
+    auto look = [&](std::string_view key, auto read) {
+        ReadLook(w.File, problems, [&] {
+            if (std::optional<LevelValue> value = r.Get(key)) read(*value);
+        });
+    };
+    look("Sky", [&](const LevelValue& v) {
+        SkyDef sky = w.Sky;
+        LevelRecordReader s(v);
+        sky.Top = s.Require("Top").Colour();
+        sky.Bottom = s.Require("Bottom").Colour();
         s.Finish();
-    }
-    if (std::optional<LevelValue> fog = r.Get("Fog")) w.Fog = fog->Colour();
-    if (std::optional<LevelValue> ground = r.Get("Ground")) w.Ground = ground->Colour();
-    if (std::optional<LevelValue> wall = r.Get("Wall")) w.Wall = wall->Colour();
-    if (std::optional<LevelValue> background = r.Get("Background"))
-        w.Background = LevelKinds::ReadProps(*background);
+        w.Sky = sky;
+    });
+    look("Fog", [&](const LevelValue& v) { w.Fog = v.Colour(); });
+    look("Ground", [&](const LevelValue& v) { w.Ground = v.Colour(); });
+    look("Wall", [&](const LevelValue& v) { w.Wall = v.Colour(); });
+    look("Surface", [&](const LevelValue& v) { ReadSurface(v, w.Surface, w.File, problems); });
+    look("Background",
+         [&](const LevelValue& v) { w.Background = ReadBackground(v, w.File, problems); });
 }
 
 } // namespace
@@ -226,9 +284,10 @@ Result<WorldDef> LevelLoader::ParseWorld(std::string_view text, const std::strin
     WorldDef world;
     world.File = fileName;
     std::optional<LevelValue> stages;
+    std::vector<DataError> problems;
     try {
         LevelRecordReader r(LevelValue(json, ""));
-        ReadWorldFields(r, world);
+        ReadWorldFields(r, world, problems);
         stages = r.Require("Stages");
         if (!stages->Raw().is_array())
             stages->Fail(fmt::format("expected a list, found {}", stages->Raw().type_name()));
@@ -237,10 +296,10 @@ Result<WorldDef> LevelLoader::ParseWorld(std::string_view text, const std::strin
                 fmt::format("holds {} stages, more than {}", stages->Raw().size(), MAX_STAGES));
         r.Finish();
     } catch (const LevelValue::Problem& e) {
-        return failure(e.Path, e.what());
+        problems.emplace_back(fileName, e.Path, e.what());
+        return problems;
     }
 
-    std::vector<DataError> problems;
     for (std::size_t i = 0; i < stages->Raw().size(); ++i) {
         try {
             world.Stages.push_back(ReadStage(stages->Item(i), fileName));
