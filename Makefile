@@ -8,8 +8,10 @@ TEST_PRESET := dev
 endif
 JOBS ?= $(shell nproc)
 RUN_ARGS ?=
+# Seconds each fuzz target runs in `make fuzz` (the test run gives each a couple).
+FUZZ_SECONDS ?= 60
 
-.PHONY: deps run test bench build-release build-test clean
+.PHONY: deps run test bench build-release build-test build-fuzz fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -25,8 +27,17 @@ build-test: deps
 run: build-release
 	@scripts/run-game build/release/app/clawline $(RUN_ARGS)
 
-test: build-test
+# The readers' fuzz targets build with clang in a folder of their own.
+build-fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+
+test: build-test build-fuzz
 	ctest --preset $(TEST_PRESET) -j $(JOBS)
+	ctest --preset fuzz -j $(JOBS)
+
+fuzz: build-fuzz
+	FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --preset fuzz -j $(JOBS) --timeout $$(( $(FUZZ_SECONDS) + 120 ))
 
 bench: build-release
 	@scripts/run-bench build/release

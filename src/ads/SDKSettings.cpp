@@ -90,8 +90,10 @@ Result<SDKSettings> SDKSettings::Parse(std::string_view text, std::string_view s
             }
             continue;
         }
+        // Named again because a lambda may not capture a structured binding before clang 16.
+        const std::string& name = key;
         auto field = std::find_if(TEXTS.begin(), TEXTS.end(),
-                                  [&](const TextField& f) { return f.Key == key; });
+                                  [&](const TextField& f) { return f.Key == name; });
         if (field == TEXTS.end()) {
             problems.emplace_back(file, Pointer(key), "is not a field of the settings");
             continue;
