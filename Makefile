@@ -10,8 +10,10 @@ JOBS ?= $(shell nproc)
 RUN_ARGS ?=
 # Seconds each fuzz target runs in `make fuzz` (the test run gives each a couple).
 FUZZ_SECONDS ?= 60
+# Kills of the long kill test.
+KILLS ?= 300
 
-.PHONY: deps run test bench build-release build-test build-fuzz fuzz clean
+.PHONY: deps run test bench build-release build-test build-fuzz fuzz kill-test clean
 
 deps:
 	@scripts/install-deps
@@ -35,6 +37,10 @@ build-fuzz: deps
 test: build-test build-fuzz
 	ctest --preset $(TEST_PRESET) -j $(JOBS)
 	ctest --preset fuzz -j $(JOBS)
+
+# The program SIGKILLed KILLS times while it saves; the files must stay whole, old or new.
+kill-test: build-test
+	python3 tests/app/kill_test.py build/$(TEST_PRESET)/app/clawline --kills $(KILLS)
 
 fuzz: build-fuzz
 	FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --preset fuzz -j $(JOBS) --timeout $$(( $(FUZZ_SECONDS) + 120 ))

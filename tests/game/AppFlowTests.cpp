@@ -3,7 +3,9 @@
 #include "game/scenes/GameSceneBuilder.h"
 #include "game/scenes/LoadingSceneBuilder.h"
 #include "game/states/GameStateMgr.h"
+#include "platform/core/Log.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/storage/AtomicFile.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIScreen.h"
 #include "ui/UIViewEnd.h"
@@ -104,6 +106,37 @@ TEST_F(AppFlowTest, LosingOpensTheRetryOfferOnceThenTheEndView) {
         EXPECT_EQ(UIViewEnd::IsOpen(), retryUsed);
         GetEngine().Scenes().LoadScene(GameSceneBuilder::SCENE_NAME);
     }
+}
+
+TEST_F(AppFlowTest, AFullDiskLosesNothingAndPlayGoesOn) {
+    ASSERT_TRUE(RunUntilIn(GameStateMgr::MenuState));
+    const int totalLevel = Record().TotalLevel;
+    Log::Console().Clear();
+    AtomicFile::SetFailureForTesting(AtomicFile::Failure::DiskFull);
+    Tap(540, 1100);
+    ASSERT_TRUE(RunUntilIn(GameStateMgr::GameState, 60));
+    Step(10);
+    GameManager::Instance().EndLevel();
+    Step(60);
+    AtomicFile::SetFailureForTesting(AtomicFile::Failure::None);
+
+    EXPECT_EQ(Record().TotalLevel, totalLevel + 1) << "the won level counts in memory";
+    EXPECT_GE(Log::Console().CountStartingWith(LogType::Error, "Unable to save data!"), 1);
+    for (const LogEntry& entry : Log::Console().Entries()) {
+        if (entry.Type != LogType::Error && entry.Type != LogType::Exception) continue;
+        EXPECT_TRUE(entry.Message.starts_with("Unable to save data!") ||
+                    entry.Message.starts_with("Preferences could not be saved") ||
+                    entry.Message.starts_with("[EventLog]"))
+            << "only the failed writes are errors: " << entry.Message;
+    }
+    // The next level is set up and the next press plays it.
+    Tap(540, 1100);
+    Step(10);
+    EXPECT_EQ(GameManager::Instance().CurrentState, LevelState::Started);
+
+    PersistentData::Save();
+    Relaunch();
+    EXPECT_EQ(Record().TotalLevel, totalLevel + 1) << "the first save after the disk mends";
 }
 
 } // namespace

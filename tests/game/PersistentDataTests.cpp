@@ -2,6 +2,7 @@
 #include "game/save/PersistentData.h"
 #include "platform/core/Log.h"
 #include "platform/storage/AtomicFile.h"
+#include "platform/storage/Preferences.h"
 #include "support/HostileFile.h"
 
 #include <filesystem>
@@ -38,8 +39,8 @@ bool LoggedReadFailure(const std::filesystem::path& path) {
 }
 
 struct FailBeforeRename {
-    FailBeforeRename() { AtomicFile::SetFailBeforeRenameForTesting(true); }
-    ~FailBeforeRename() { AtomicFile::SetFailBeforeRenameForTesting(false); }
+    FailBeforeRename() { AtomicFile::SetFailureForTesting(AtomicFile::Failure::BeforeRename); }
+    ~FailBeforeRename() { AtomicFile::SetFailureForTesting(AtomicFile::Failure::None); }
 };
 
 using PersistentDataTest = GameFixture;
@@ -398,6 +399,71 @@ TEST_P(DamagedSaveTest, LoadsASoundRecordAndSaysWhatWasWrong) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedSaveTest, ::testing::ValuesIn(DamagedSaves()),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+struct FailingDisk {
+    const char* Name;
+    AtomicFile::Failure Failure;
+};
+
+/// A disk that fails every write at one step, until the test ends.
+class FailingDiskTest : public GameFixture, public ::testing::WithParamInterface<FailingDisk> {
+protected:
+    ~FailingDiskTest() override { AtomicFile::SetFailureForTesting(AtomicFile::Failure::None); }
+
+    std::string Contents(const std::filesystem::path& path) const {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    bool LeftTemporaryFiles() const {
+        for (const auto& entry : std::filesystem::directory_iterator(DataFolder()))
+            if (entry.path().extension() == ".tmp") return true;
+        return false;
+    }
+};
+
+TEST_P(FailingDiskTest, TheOldFilesStayAndEachFailedWriteIsOneError) {
+    PersistentData::Load();
+    Record().Currency = 5;
+    PersistentData::Save();
+    Preferences::SetInt("volume", 5);
+    const std::string oldSave = Contents(SavePath());
+    const std::string oldPrefs = Contents(DataFolder() / Preferences::FILE_NAME);
+    Log::Console().Clear();
+
+    AtomicFile::SetFailureForTesting(GetParam().Failure);
+    Record().Currency = 6;
+    PersistentData::Save();
+    EXPECT_EQ(Errors(), 1);
+    EXPECT_EQ(Log::Console().CountStartingWith(LogType::Error, "Unable to save data!\nException: "),
+              1);
+    Preferences::SetInt("volume", 6);
+    EXPECT_EQ(Errors(), 2);
+    EXPECT_EQ(Log::Console().CountStartingWith(LogType::Error, "Preferences could not be saved"),
+              1);
+
+    EXPECT_EQ(Contents(SavePath()), oldSave);
+    EXPECT_EQ(Contents(DataFolder() / Preferences::FILE_NAME), oldPrefs);
+    EXPECT_FALSE(LeftTemporaryFiles()) << "a failed write cleans up after itself";
+    EXPECT_EQ(Record().Currency, 6) << "what the player has is kept in memory";
+    EXPECT_EQ(Preferences::GetInt("volume"), 6);
+
+    // The disk mends: the next writes carry what was kept in memory.
+    AtomicFile::SetFailureForTesting(AtomicFile::Failure::None);
+    PersistentData::Save();
+    Preferences::Save();
+    Relaunch();
+    Preferences::Reload();
+    EXPECT_EQ(Record().Currency, 6);
+    EXPECT_EQ(Preferences::GetInt("volume"), 6);
+    EXPECT_EQ(Errors(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FailingDiskTest,
+                         ::testing::Values(FailingDisk{"Write", AtomicFile::Failure::Write},
+                                           FailingDisk{"DiskFull", AtomicFile::Failure::DiskFull},
+                                           FailingDisk{"Sync", AtomicFile::Failure::Sync},
+                                           FailingDisk{"Rename", AtomicFile::Failure::Rename}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace

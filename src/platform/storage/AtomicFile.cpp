@@ -12,7 +12,7 @@ namespace clawline {
 namespace {
 
 // Atomic: the player record is written on a writer thread while a test sets this.
-std::atomic<bool> g_failBeforeRename = false;
+std::atomic<AtomicFile::Failure> g_failure = AtomicFile::Failure::None;
 
 bool Fail(std::string* error, std::string message) {
     if (error) *error = std::move(message);
@@ -20,6 +20,16 @@ bool Fail(std::string* error, std::string message) {
 }
 
 bool WriteAll(int fd, std::string_view data) {
+    if (g_failure == AtomicFile::Failure::Write) {
+        errno = EIO;
+        return false;
+    }
+    if (g_failure == AtomicFile::Failure::DiskFull) {
+        data = data.substr(0, data.size() / 2);
+        if (::write(fd, data.data(), data.size()) < 0) return false;
+        errno = ENOSPC;
+        return false;
+    }
     while (!data.empty()) {
         ssize_t written = ::write(fd, data.data(), data.size());
         if (written < 0) {
@@ -38,10 +48,26 @@ void SyncFolder(const std::filesystem::path& folder) {
     ::close(fd);
 }
 
+bool Sync(int fd) {
+    if (g_failure == AtomicFile::Failure::Sync) {
+        errno = EIO;
+        return false;
+    }
+    return ::fsync(fd) == 0;
+}
+
+int Rename(const char* from, const char* to) {
+    if (g_failure == AtomicFile::Failure::Rename) {
+        errno = EIO;
+        return -1;
+    }
+    return std::rename(from, to);
+}
+
 } // namespace
 
-void AtomicFile::SetFailBeforeRenameForTesting(bool fail) {
-    g_failBeforeRename = fail;
+void AtomicFile::SetFailureForTesting(Failure failure) {
+    g_failure = failure;
 }
 
 bool AtomicFile::Write(const std::filesystem::path& path, std::string_view contents,
@@ -56,7 +82,7 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view conte
     if (fd < 0)
         return Fail(error,
                     std::string("cannot create ") + temp.string() + ": " + std::strerror(errno));
-    bool ok = WriteAll(fd, contents) && ::fsync(fd) == 0;
+    bool ok = WriteAll(fd, contents) && Sync(fd);
     int savedErrno = errno;
     ::close(fd);
     if (!ok) {
@@ -64,8 +90,8 @@ bool AtomicFile::Write(const std::filesystem::path& path, std::string_view conte
         return Fail(error, std::string("cannot write ") + temp.string() + ": " +
                                std::strerror(savedErrno));
     }
-    if (g_failBeforeRename) return Fail(error, "interrupted before rename (test)");
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    if (g_failure == Failure::BeforeRename) return Fail(error, "interrupted before rename (test)");
+    if (Rename(temp.c_str(), path.c_str()) != 0) {
         savedErrno = errno;
         std::remove(temp.c_str());
         return Fail(error, std::string("cannot replace ") + path.string() + ": " +

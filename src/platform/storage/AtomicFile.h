@@ -11,9 +11,17 @@ namespace clawline {
 /// the old or the new contents. Reads go through FileReader.
 class AtomicFile final {
 public:
-    /// Test hook: stop a write after the temporary file is complete but before the rename, as
-    /// a crash or kill at that moment would.
-    static void SetFailBeforeRenameForTesting(bool fail);
+    /// A step of a write that a test makes fail, as a broken or full disk would.
+    enum class Failure {
+        None,
+        Write,        ///< the data cannot be written (EIO)
+        DiskFull,     ///< half the data is written, then the disk is full (ENOSPC)
+        Sync,         ///< the flush to disk fails (EIO)
+        BeforeRename, ///< the temporary file is complete, then the process stops, as a kill would
+        Rename,       ///< the temporary file cannot replace the old one (EIO)
+    };
+    /// Test hook: every write fails at that step until set back to None.
+    static void SetFailureForTesting(Failure failure);
 
     /// False (with the reason in `error`) when any step failed; the old file is then untouched.
     static bool Write(const std::filesystem::path& path, std::string_view contents,

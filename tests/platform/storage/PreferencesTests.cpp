@@ -114,9 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PreferencesTest, InterruptedWriteLeavesTheOldFile) {
     auto path = DataFolder() / "record.json";
     ASSERT_TRUE(AtomicFile::Write(path, "old"));
-    AtomicFile::SetFailBeforeRenameForTesting(true);
+    AtomicFile::SetFailureForTesting(AtomicFile::Failure::BeforeRename);
     EXPECT_FALSE(AtomicFile::Write(path, "new"));
-    AtomicFile::SetFailBeforeRenameForTesting(false);
+    AtomicFile::SetFailureForTesting(AtomicFile::Failure::None);
     EXPECT_EQ(FileReader::Read(path, 16).ValueOr(""), "old");
     ASSERT_TRUE(AtomicFile::Write(path, "new"));
     EXPECT_EQ(FileReader::Read(path, 16).ValueOr(""), "new");
