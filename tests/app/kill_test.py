@@ -5,10 +5,11 @@ Usage: kill_test.py PATH/TO/clawline [--kills N] [--seed S]
 
 Each round starts the program headless on the same data folder, so it first reads with its own
 readers whatever the last kill left. It checks through the automation protocol that the save and
-the preferences were read without a complaint and that the record is the one last saved or the
-one being saved when the kill came. Then it drives a tight loop of saves (a skin change saves the
-record at once), preference writes (the sound switch) and play (taps, frames, won levels, so the
-analytics log grows), and SIGKILLs the program after a random delay. Between rounds the files are
+the preferences were read without a complaint and that the record is one the last round saved
+(saves are written behind the frame, in order, so the file may lag the replies), never a mix.
+Then it drives a tight loop of saves (a skin change saves the record at once), preference writes
+(the sound switch) and play (taps, frames, won levels, so the analytics log grows), and SIGKILLs
+the program after a random delay. Between rounds the files are
 checked as they lie: the save a whole record, the preferences a JSON object, every analytics line
 a whole JSON object. Any failure names the round and the seed that reproduces it."""
 
@@ -165,11 +166,12 @@ def round_trip(program, folder, rng, expected, number):
     finally:
         if child.proc.poll() is None:
             child.kill()
-    # Replies come in request order; the last skin answered is saved, the next may be.
+    # Replies come in request order. The record is written behind the frame, in order, so the
+    # file may lag the replies: it holds the round's first record or one asked for since, up to
+    # the first one not yet answered, and nothing else.
     saved = [s for s in skins[:len(answered)] if s is not None]
     after = [s for s in skins[len(answered):] if s is not None]
-    old = saved[-1] if saved else skin
-    may_hold = {old} | ({after[0]} if after else set())
+    may_hold = {skin} | set(saved) | ({after[0]} if after else set())
     on_disk = check_files(folder)
     if on_disk not in may_hold:
         raise Failure(f"round {number}: the save holds skin {on_disk}, expected one of "
