@@ -12,8 +12,13 @@ RUN_ARGS ?=
 FUZZ_SECONDS ?= 60
 # Kills of the long kill test.
 KILLS ?= 300
+# Pointer and focus events of the monkey run; SEED= replays a run (empty: a fresh seed).
+EVENTS ?= 1000000
+SEED ?=
+# Stages the soak plays in one process.
+STAGES ?= 100
 
-.PHONY: deps run test bench build-release build-test build-fuzz fuzz kill-test clean
+.PHONY: deps run test bench build-release build-test build-fuzz fuzz kill-test monkey soak clean
 
 deps:
 	@scripts/install-deps
@@ -41,6 +46,14 @@ test: build-test build-fuzz
 # The program SIGKILLed KILLS times while it saves; the files must stay whole, old or new.
 kill-test: build-test
 	python3 tests/app/kill_test.py build/$(TEST_PRESET)/app/clawline --kills $(KILLS)
+
+# Random pointer events through every view; prints the seed that replays the run.
+monkey: build-test
+	python3 tests/app/monkey.py build/$(TEST_PRESET)/app/clawline --events $(EVENTS) $(if $(SEED),--seed $(SEED))
+
+# The autoplay bot for STAGES stages in one sanitizer process, its memory read per stage.
+soak: build-test
+	python3 tests/app/soak.py build/$(TEST_PRESET)/app/clawline --stages $(STAGES)
 
 fuzz: build-fuzz
 	FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --preset fuzz -j $(JOBS) --timeout $$(( $(FUZZ_SECONDS) + 120 ))
