@@ -2,9 +2,11 @@
 
 #include "AutomationWiring.h"
 #include "ServiceWiring.h"
+#include "autoplay/AutoplayBot.h"
 #include "ads/SDKSettings.h"
 #include "enemies/EnemyContactSheet.h"
 #include "game/Assets.h"
+#include "game/GameManager.h"
 #include "game/LocalizationInitializer.h"
 #include "game/levels/ValidateLevels.h"
 #include "game/save/PersistentData.h"
@@ -84,6 +86,7 @@ int App::Run() {
     if (!_options.AssetsDir.empty()) Assets::SetOverride(_options.AssetsDir);
     if (!_options.Language.empty()) LocalizationInitializer::LanguageOverride = _options.Language;
     if (_options.ValidateLevels) return ValidateLevels(std::cout) ? 0 : 1;
+    if (std::optional<int> refused = PrepareAutoplayAndLevel()) return *refused;
     ConfigureDesktopRemoteVariables(_options.RemoteConfig, _options.RemoteConfigDelay);
     ConfigureDesktopAds(_options.Ads, _options.Headless);
     ConfigureDesktopStoreReview();
@@ -141,9 +144,54 @@ void App::LoadFirstScene(Engine& engine) {
     // Before the first scene: the ad manager reads it once that scene has loaded.
     SDKSettings::Init();
     engine.Scenes().Register(LoadingSceneBuilder::SCENE_NAME, LoadingSceneBuilder::Build);
-    engine.Scenes().Register(GameSceneBuilder::SCENE_NAME,
-                             [](Scene& scene) { GameSceneBuilder::Build(scene); });
+    engine.Scenes().Register(GameSceneBuilder::SCENE_NAME, [this](Scene& scene) {
+        // Once, before the first game scene reads the record: later loads go on from wherever
+        // play has taken it.
+        if (_options.StartLevel && !_startLevelApplied) {
+            _startLevelApplied = true;
+            _options.StartLevel->MoveRecord(PersistentData::PlayerData(), _catalogueShape);
+            GameManager::RetryUsed = false;
+            if (_options.SaveStartLevel) PersistentData::Save();
+        }
+        GameSceneBuilder::Build(scene);
+    });
     engine.Scenes().LoadScene(0);
+}
+
+std::optional<int> App::PrepareAutoplayAndLevel() {
+    if (!_options.StartLevel && !_options.Autoplay.Enabled) return std::nullopt;
+    if (_options.Autoplay.Enabled && (_options.Automation.Automation ||
+                                      !_options.Automation.ReplayFile.empty())) {
+        fmt::print(stderr, "--autoplay plays by itself; it cannot take --automation or --replay\n");
+        return START_FAILED;
+    }
+    _catalogueShape = LevelChoice::CatalogueShape();
+    if (_options.StartLevel) {
+        std::string problem = _options.StartLevel->Check(_catalogueShape);
+        if (!problem.empty()) {
+            fmt::print(stderr, "--level {}: {}\n", _options.StartLevel->Text(), problem);
+            return START_FAILED;
+        }
+        // A designer trying a level keeps the player's save as it was.
+        PersistentData::KeepFileAsItIs(!_options.SaveStartLevel);
+    }
+    AutoplayOptions& autoplay = _options.Autoplay;
+    autoplay.Seed = _options.Seed.value_or(Random::DEFAULT_SEED);
+    if (autoplay.Enabled && autoplay.Levels == 0) {
+        // Every level once from where the game starts: the chosen level, or the save file's
+        // position (read without loading the record, which start-up does in its own time).
+        LevelChoice from;
+        if (_options.StartLevel) {
+            from = *_options.StartLevel;
+        } else if (Result<PlayerData> saved = PersistentData::ReadFile(PersistentData::FilePath());
+                   saved) {
+            const PlayerData& record = saved.Value();
+            LevelChoice at{record.CurrentWorld + 1, record.CurrentStage + 1, record.CurrentLevel + 1};
+            if (at.Check(_catalogueShape).empty()) from = at;
+        }
+        autoplay.Levels = from.LevelsToTheEnd(_catalogueShape);
+    }
+    return std::nullopt;
 }
 
 float App::FixedFrameDelta() const {
@@ -189,6 +237,13 @@ std::unique_ptr<AutomationDriver> App::StartDriver(Engine& engine, ScreenSize sc
     return driver;
 }
 
+std::unique_ptr<AutoplayBot> App::StartBot(AutomationDriver& driver) const {
+    if (!_options.Autoplay.Enabled) return nullptr;
+    Log::Infof("[Autoplay] playing {} levels, {} frames a level at most",
+               _options.Autoplay.Levels, _options.Autoplay.FrameBudget);
+    return std::make_unique<AutoplayBot>(driver.Server(), _options.Autoplay);
+}
+
 int App::RunHeadless(Engine& engine) {
     const float delta = FixedFrameDelta();
     if (!_options.Screenshot.empty())
@@ -201,6 +256,7 @@ int App::RunHeadless(Engine& engine) {
     ConnectGameState(driver->Server().Context());
     ConnectGameCommands(driver->Server());
     ConnectGameHash(driver->Hash());
+    std::unique_ptr<AutoplayBot> bot = StartBot(*driver);
     LoadFirstScene(engine);
 
     std::signal(SIGINT, OnInterrupt);
@@ -212,10 +268,13 @@ int App::RunHeadless(Engine& engine) {
     } else {
         int frames = 0;
         while (!g_interrupted && (_options.Frames == 0 || frames < _options.Frames) &&
-               driver->Frame(delta))
+               (!bot || bot->Frame()) && driver->Frame(delta))
             ++frames;
     }
-    const int status = driver->Finish();
+    // Before the state hash, which stays the last line on stdout.
+    const int botStatus = bot ? bot->Finish(stdout) : 0;
+    int status = driver->Finish();
+    if (status == 0) status = botStatus;
     // stdout belongs to the protocol and the state hash; people read stderr.
     fmt::print(stderr, "headless: {} frames ({:.1f} s of game time) in {:.1f} ms\n",
                Time::FrameCount(), Time::TimeSinceStart(), MillisecondsSince(start));
@@ -267,6 +326,7 @@ int App::RunWindowed(Engine& engine) {
     ConnectGameState(context);
     ConnectGameCommands(driver->Server());
     ConnectGameHash(driver->Hash());
+    std::unique_ptr<AutoplayBot> bot = StartBot(*driver);
     context.SetScreenshot([&](const std::string& file, std::string& screenshotError) {
         // The back buffer holds nothing dependable once presented. Between steps the scene
         // stands still, so drawing it again gives the frame last shown.
@@ -280,7 +340,10 @@ int App::RunWindowed(Engine& engine) {
                       _options.AtFrame, _options.Frames);
 
     bool windowOpen = true;
-    const Window::PointerSink pointer = [&](const PointerEvent& e) { driver->QueuePointer(e); };
+    // While the bot plays, the mouse is left out: two fingers would fight over one pointer.
+    const Window::PointerSink pointer = [&](const PointerEvent& e) {
+        if (!bot) driver->QueuePointer(e);
+    };
     const Window::FocusSink focus = [&](bool focused) { driver->NotifyFocus(focused); };
     auto pumpEvents = [&] {
         if (windowOpen && !window->PumpEvents(pointer, focus)) windowOpen = false;
@@ -324,6 +387,7 @@ int App::RunWindowed(Engine& engine) {
                            : static_cast<float>(
                                  std::chrono::duration<double>(frameStart - lastStart).count()));
             lastStart = frameStart;
+            if (bot && !bot->Frame()) break;
             if (!runFrame(delta)) break;
             stats.Add(MillisecondsSince(frameStart));
             if (_options.Frames > 0 && frame >= _options.Frames) break;
@@ -338,7 +402,9 @@ int App::RunWindowed(Engine& engine) {
             }
         }
     }
-    const int status = driver->Finish();
+    const int botStatus = bot ? bot->Finish(stdout) : 0;
+    int status = driver->Finish();
+    if (status == 0) status = botStatus;
     engine.SetRenderer(nullptr);
     ConnectHapticMotor(nullptr);
     CloseAudioDevice(std::move(audio));

@@ -4,10 +4,12 @@
 #include "platform/automation/AutomationContext.h"
 
 #include <memory>
+#include <optional>
 
 namespace clawline {
 
 class AutomationDriver;
+class AutoplayBot;
 class Engine;
 class PhysicsWorld;
 
@@ -26,6 +28,11 @@ public:
 
 private:
     void LoadFirstScene(Engine& engine);
+    /// Checks --level against the catalogue and settles what --autoplay plays; an exit status
+    /// when the command line cannot be run.
+    std::optional<int> PrepareAutoplayAndLevel();
+    /// The bot, when --autoplay asks for one.
+    std::unique_ptr<AutoplayBot> StartBot(AutomationDriver& driver) const;
     /// Opens the recording or the replay and seeds the run; null (the error logged) when a file
     /// cannot be used.
     std::unique_ptr<AutomationDriver> StartDriver(Engine& engine, ScreenSize screen,
@@ -38,6 +45,9 @@ private:
     AppOptions _options;
     /// The game's physics; made with the first scene, gone with the engine.
     std::unique_ptr<PhysicsWorld> _physics;
+    /// Levels per stage per world, for --level and the bot's count; read only when asked for.
+    LevelChoice::Shape _catalogueShape;
+    bool _startLevelApplied = false;
 };
 
 } // namespace clawline

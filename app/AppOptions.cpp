@@ -72,12 +72,42 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& out) {
             },
             "KEY=VALUE,...");
     AddAutomationOptions(cli, out.Automation);
+    cli.add_flag("--autoplay", out.Autoplay.Enabled,
+                 "A bot plays the game through the pointer, level after level, headless or in the "
+                 "window, and prints a summary line (exit status 1 if a level was not won)");
+    cli.add_option("--autoplay-levels", out.Autoplay.Levels,
+                   "Levels the bot plays before it stops (default: every level once, from where "
+                   "the game starts)")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--autoplay-report", out.Autoplay.ReportFile,
+                   "Write the bot's report here: per level its result, attempts, frames, kills, "
+                   "damage taken and coins (JSON)");
+    cli.add_option("--autoplay-budget", out.Autoplay.FrameBudget,
+                   "Frames a level may take the bot, over all its attempts, before it gives the "
+                   "level up")
+        ->check(CLI::PositiveNumber)
+        ->capture_default_str();
+    std::string level;
+    CLI::Option* levelOption = cli.add_option(
+        "--level", level,
+        "Start at this level, W:S:L counting from 1 (2:1:3 is world 2, stage 1, level 3); the "
+        "save file is left as it was unless --level-save is given");
+    levelOption->check(
+        [](const std::string& text) {
+            return LevelChoice::Parse(text) ? std::string()
+                                            : "give world, stage and level from 1, as 1:2:3";
+        },
+        "W:S:L");
+    cli.add_flag("--level-save", out.SaveStartLevel,
+                 "With --level: write the chosen level into the save file and save as usual")
+        ->needs(levelOption);
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
     if (*seedOption) out.Seed = seed;
+    if (*levelOption) out.StartLevel = LevelChoice::Parse(level);
     if (*skinOption) out.Skin = skin;
     return std::nullopt;
 }

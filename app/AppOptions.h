@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LevelChoice.h"
+#include "autoplay/AutoplayOptions.h"
 #include "platform/automation/AutomationOptions.h"
 
 #include <cstdint>
@@ -55,6 +57,13 @@ struct AppOptions {
     std::string Ads;
     /// --automation, --record, --replay and --state-hash; the program fills in the rest.
     AutomationOptions Automation;
+    /// --autoplay and its options: the bot plays the game.
+    AutoplayOptions Autoplay;
+    /// --level W:S:L: the game starts at that level (counting from 1) instead of where the save
+    /// file is, and leaves the save file as it was.
+    std::optional<LevelChoice> StartLevel;
+    /// --level-save: the chosen level goes into the save file, and play saves as usual.
+    bool SaveStartLevel = false;
 
     /// Parses argv; on --help or a bad option returns the exit code to leave with (after
     /// printing what CLI11 has to say).

@@ -4,14 +4,19 @@
 #include "ads/CrossPromoUI.h"
 #include "ads/SDKSettings.h"
 #include "economy/CurrencyManager.h"
+#include "enemies/Bomb.h"
 #include "enemies/Crown.h"
 #include "enemies/EnemyAI.h"
 #include "enemies/EnemyController.h"
 #include "enemies/FaceExpressionHandler.h"
+#include "enemies/FriendController.h"
+#include "enemies/Rocket.h"
 #include "enemies/Shield.h"
 #include "enemies/Throwable.h"
+#include "enemies/props/ExitDoor.h"
 #include "game/GameManager.h"
 #include "game/levels/LevelData.h"
+#include "game/levels/StageData.h"
 #include "game/save/PersistentData.h"
 #include "game/states/GameStateMgr.h"
 #include "platform/automation/AutomationError.h"
@@ -20,6 +25,7 @@
 #include "platform/automation/StateHash.h"
 #include "platform/engine/Engine.h"
 #include "platform/graphics/Camera.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneNode.h"
 #include "platform/services/DesktopAdNetwork.h"
@@ -35,7 +41,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "player/ClawController.h"
 #include "player/PlayerController.h"
+#include "player/SuperLaunchPickup.h"
 #include "services/SoundManager.h"
 #include "ui/UIController.h"
 
@@ -173,23 +181,180 @@ nlohmann::ordered_json Enemies(const AutomationContext& context) {
         FaceExpressionHandler* face = enemy->Face.Get();
         std::optional<Vec3> screen = context.ScreenPositionOf(node);
         list.push_back({{"name", kind + " " + std::to_string(n)},
+                        {"ref", AutomationServer::NodeRef(node)},
                         {"kind", kind},
                         {"Health", enemy->Health},
                         {"MaxHealth", enemy->MaxHealth},
                         {"IsDead", enemy->IsDead},
                         {"Deactivated", enemy->Deactivated},
+                        {"NoGrab", enemy->NoGrab},
+                        {"IsBoss", enemy->IsBoss},
+                        {"Invulnerable", enemy->Invulnerable},
+                        {"friend", node.GetComponent<FriendController>() != nullptr},
                         {"CurrentState", ai ? EnemyStateName(ai->CurrentState) : "Idle"},
                         {"face", face ? std::string(FaceAnimName(face->currentFaceAnim)) : "None"},
                         {"shield", node.GetComponentInChildren<Shield>() != nullptr},
                         {"crown", WearsCrown(crowns, *enemy)},
                         {"position", Triple(node.Position())},
+                        {"scale", node.LossyScale().y},
                         {"screen", screen ? Triple(*screen) : nlohmann::ordered_json(nullptr)}});
+    }
+    return list;
+}
+
+/// What the claw can take or pull itself to, by what the player sees it as.
+const char* TargetKind(const SceneNode& node) {
+    if (node.CompareTag("Pull")) {
+        const SceneNode* parent = node.Parent();
+        return parent && parent->GetComponent<ExitDoor>() ? "Exit" : "Pull";
+    }
+    if (node.GetComponent<EnemyController>()) return "Enemy";
+    if (node.GetComponent<Shield>()) return "Shield";
+    if (node.GetComponent<Crown>()) return "Crown";
+    if (node.GetComponent<Bomb>()) return "Bomb";
+    if (node.GetComponent<Rocket>()) return "Rocket";
+    return "Grabbable";
+}
+
+nlohmann::ordered_json DescribeTarget(const AutomationContext& context, SceneNode& node) {
+    std::optional<Vec3> screen = context.ScreenPositionOf(node);
+    nlohmann::ordered_json target{{"name", node.Name()},
+                                  {"ref", AutomationServer::NodeRef(node)},
+                                  {"kind", TargetKind(node)},
+                                  {"position", Triple(node.Position())},
+                                  {"screen", screen ? Triple(*screen) : nlohmann::ordered_json()}};
+    if (const Rigidbody* body = node.GetComponent<Rigidbody>()) {
+        target["mass"] = body->Mass();
+        target["drag"] = body->Drag();
+    }
+    if (node.GetComponent<SuperLaunchPickup>()) target["superLaunch"] = true;
+    // A shield or a crown goes with whoever carries it.
+    if (SceneNode& root = ClawController::RootOf(node); &root != &node)
+        target["carriedBy"] = AutomationServer::NodeRef(root);
+    return target;
+}
+
+void CollectTargets(const AutomationContext& context, SceneNode& node,
+                    nlohmann::ordered_json& out) {
+    if (!node.ActiveInHierarchy()) return;
+    // An enemy is listed among the enemies; only what it carries (a shield, a crown) is a
+    // target of its own.
+    bool enemyRoot = node.GetComponent<EnemyController>() != nullptr;
+    if (!enemyRoot && (node.CompareTag("Grab") || node.CompareTag("Pull")))
+        out.push_back(DescribeTarget(context, node));
+    for (SceneNode* child : node.Children())
+        CollectTargets(context, *child, out);
+}
+
+/// Everything the claw can act on in the current level, in hierarchy order: its pull points
+/// (the exit's among them), what lies there to grab, what its enemies carry, and anything loose
+/// in view that was thrown or fired out of a level.
+nlohmann::ordered_json Targets(const AutomationContext& context) {
+    auto list = nlohmann::ordered_json::array();
+    Scene& scene = Engine::Current().GetScene();
+    auto* manager = scene.FindComponent<GameManager>();
+    LevelData* level = manager ? manager->CurrentLevel.Get() : nullptr;
+    if (!level) return list;
+    CollectTargets(context, level->Node(), list);
+    for (const Ref<EnemyController>& ref : level->Enemies)
+        if (EnemyController* enemy = ref.Get())
+            for (SceneNode* child : enemy->Node().Children())
+                CollectTargets(context, *child, list);
+    for (SceneNode* root : scene.Roots()) {
+        if (!root->ActiveInHierarchy() || !root->CompareTag("Grab") ||
+            root->GetComponent<EnemyController>() || !context.ScreenPositionOf(*root))
+            continue;
+        list.push_back(DescribeTarget(context, *root));
     }
     return list;
 }
 
 PlayerController* FindClaw() {
     return Engine::Current().GetScene().FindComponent<PlayerController>(true);
+}
+
+/// Degrees in -180..180, the way the aim limits are written.
+float Signed(float degrees) {
+    return degrees > 180.0f ? degrees - 360.0f : degrees;
+}
+
+/// The firing point and claw as a player reads them off the screen: where it points, how far it
+/// reaches, how it turns under a drag, what it holds and what the crosshair is on.
+nlohmann::ordered_json Claw() {
+    PlayerController* claw = FindClaw();
+    if (!claw) return nullptr;
+    SceneNode& node = claw->Node();
+    Vec3 euler = node.LocalEulerAngles();
+    ClawController* head = claw->Claw.Get();
+    nlohmann::ordered_json j{{"position", Triple(node.Position())},
+                             {"forward", Triple(node.Forward())},
+                             {"head", Triple(head ? head->Node().Position() : node.Position())},
+                             {"pitch", Signed(euler.x)},
+                             {"yaw", Signed(euler.y)},
+                             {"reach", claw->ClawDistance},
+                             {"yawLimit", PlayerController::YAW_LIMIT},
+                             {"pitchLimit", PlayerController::PITCH_LIMIT},
+                             {"aimSpeed", claw->RotSpeed},
+                             {"launchSpeed", claw->LaunchSpeed},
+                             {"throwLob", PlayerController::THROW_LOB},
+                             {"superLaunch", claw->SuperLaunch},
+                             {"inTransition", claw->InTransition},
+                             {"startedExit", claw->StartedExit}};
+    PhysicsWorld* world = PhysicsWorld::Find();
+    j["gravity"] = Triple(world ? world->Gravity() : Vec3{0.0f, -9.81f, 0.0f});
+    Rigidbody* held = claw->HasObject ? claw->HookedObject.Get() : nullptr;
+    if (held) {
+        SceneNode& heldNode = held->Node();
+        j["holding"] = {
+            {"name", heldNode.Name()},      {"ref", AutomationServer::NodeRef(heldNode)},
+            {"kind", TargetKind(heldNode)}, {"position", Triple(heldNode.Position())},
+            {"mass", held->Mass()},         {"drag", held->Drag()}};
+    } else {
+        j["holding"] = nullptr;
+    }
+    const RaycastHit& hit = claw->CrosshairHit();
+    SceneNode* hitNode = hit.HitNode.Get();
+    bool showsTarget = claw->RaycastState == RaycastState::Grab ||
+                       claw->RaycastState == RaycastState::Pull ||
+                       claw->RaycastState == RaycastState::NoGrab;
+    if (hitNode && showsTarget)
+        j["aimAt"] = {{"ref", AutomationServer::NodeRef(*hitNode)},
+                      {"root", AutomationServer::NodeRef(ClawController::RootOf(*hitNode))},
+                      {"distance", hit.Distance}};
+    else
+        j["aimAt"] = nullptr;
+    return j;
+}
+
+/// Where in the game the player is: the saved position and its counters, the level's way out
+/// and what the game manager is doing between levels.
+nlohmann::ordered_json Level() {
+    auto* manager = Engine::Current().GetScene().FindComponent<GameManager>();
+    if (!manager || !PersistentData::IsLoaded()) return nullptr;
+    const PlayerData& record = PersistentData::PlayerData();
+    StageData* stage = manager->CurrentStage.Get();
+    LevelData* level = manager->CurrentLevel.Get();
+    nlohmann::ordered_json j{
+        {"ref", level ? nlohmann::ordered_json(AutomationServer::NodeRef(level->Node()))
+                      : nlohmann::ordered_json()},
+        {"world", record.CurrentWorld},
+        {"stage", record.CurrentStage},
+        {"level", record.CurrentLevel},
+        {"levels", stage ? stage->LevelCount() : 0},
+        {"total", record.TotalLevel},
+        {"attempt", record.LevelAttempt},
+        {"kills", manager->Kills},
+        {"enemiesActivated", manager->EnemiesActivated},
+        {"showingBoss", manager->ShowingBoss},
+        {"inDeathCam", manager->InDeathCam},
+        {"adShowing", manager->AdShowing}};
+    SceneNode* exit = level ? level->Exit.Get() : nullptr;
+    if (exit)
+        j["exit"] = {{"ref", AutomationServer::NodeRef(*exit)},
+                     {"position", Triple(exit->Position())}};
+    else
+        j["exit"] = nullptr;
+    return j;
 }
 
 /// The simulated network when it is the installed back end; null for any other.
@@ -271,6 +436,10 @@ void ConnectGameState(AutomationContext& context) {
                 {"Activated", throwable ? nlohmann::ordered_json(throwable->Activated)
                                         : nlohmann::ordered_json(nullptr)}};
     });
+    context.AddStateField("claw", [] { return Claw(); });
+    context.AddStateField("level", [] { return Level(); });
+    context.AddStateField("targets",
+                          [&context]() -> nlohmann::ordered_json { return Targets(context); });
     context.AddStateField("openViews", []() -> nlohmann::ordered_json {
         auto open = nlohmann::ordered_json::array();
         auto* controller = Engine::Current().GetScene().FindComponent<UIController>();
@@ -309,8 +478,12 @@ void ConnectGameState(AutomationContext& context) {
     });
     context.AddStateField("ads", [] { return AdsState(); });
     context.SetPlayerRecord([]() -> nlohmann::ordered_json {
-        // The record as the file holds it; the live record before the first save.
+        // The record as the file holds it; the live record before the first save, and in a
+        // designer's run that keeps the file as it is.
         if (!PersistentData::IsLoaded()) return nullptr;
+        if (PersistentData::KeepsFileAsItIs())
+            return nlohmann::ordered_json::parse(
+                PersistentData::ToJsonText(PersistentData::PlayerData()));
         // Saves land on the writer's thread; the answer is what has landed once all have.
         PersistentData::Flush();
         Result<std::string> file =

@@ -47,8 +47,6 @@ constexpr float MIN_LAUNCH_SPEED = 300.0f;
 constexpr float MAX_LAUNCH_SPEED = 750.0f;
 /// Pointer movement below this many pixels is a finger held still.
 constexpr float MOVE_THRESHOLD = 0.01f;
-constexpr float YAW_LIMIT = 65.0f;
-constexpr float PITCH_LIMIT = 45.0f;
 /// Where the firing point stops, relative to the anchored claw: just under and past it.
 constexpr Vec3 PULL_OFFSET{0.0f, -0.35f, 0.15f};
 constexpr float PULL_ARRIVED = 0.1f;
@@ -57,8 +55,6 @@ constexpr float HOME_JIGGLE = 0.25f;
 constexpr float SPAWN_ARRIVED = 1.0f;
 /// The exit flight goes at this share of the pull speed.
 constexpr float EXIT_FLIGHT_SHARE = 0.35f;
-/// The slight upward lob of every throw.
-constexpr float THROW_LOB = 0.25f;
 /// Where a held enemy's chest or a shield's rim is held, in the claw's space: just under it and
 /// a little ahead; it swings there this fast.
 constexpr Vec3 HOLD_AT{0.0f, -0.25f, 0.35f};

@@ -40,6 +40,11 @@ public:
     static constexpr int CLAW_LAYER = 8;
     /// Radius of the targeting sphere cast.
     static constexpr float CAST_RADIUS = 0.35f;
+    /// How far the firing point turns either way from straight ahead, in degrees.
+    static constexpr float YAW_LIMIT = 65.0f;
+    static constexpr float PITCH_LIMIT = 45.0f;
+    /// The slight upward lob of every throw: added to the aim's rise before the impulse.
+    static constexpr float THROW_LOB = 0.25f;
 
     /// Parent of the skin models; also tilted for the grab, throw and exit effects.
     Ref<SceneNode> SkinParent;

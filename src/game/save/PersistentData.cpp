@@ -251,6 +251,7 @@ const std::string& PersistentData::FilePath() {
 void PersistentData::ResetForTesting() {
     WriteInBackground(false);
     _record.reset();
+    _keepFile = false;
     CachedPath().reset();
 }
 
@@ -322,6 +323,7 @@ void PersistentData::Save() {
     if (_writer) ReportWriterFailures();
     try {
         if (!_record) throw std::runtime_error("no player record has been loaded");
+        if (_keepFile) return;
         std::string text = ToJsonText(*_record);
         if (_writer) {
             _writer->Write(FilePath(), std::move(text));

@@ -50,6 +50,10 @@ public:
     static void WriteInBackground(bool on);
     /// Waits until every save asked for has landed, and logs those that failed.
     static void Flush();
+    /// A designer's run at a chosen level: the live record changes as in play, but Save leaves
+    /// the file as it was (and a fresh record is not written at all).
+    static void KeepFileAsItIs(bool keep) { _keepFile = keep; }
+    static bool KeepsFileAsItIs() { return _keepFile; }
 
     /// The record in a save file, without touching the live one or the log. Each field brought
     /// back to a sound value is a problem beside the record ("/Currency": what was wrong); a file
@@ -72,6 +76,7 @@ private:
 
     static std::optional<clawline::PlayerData> _record;
     static std::unique_ptr<SaveWriter> _writer;
+    static inline bool _keepFile = false;
 };
 
 } // namespace clawline

@@ -215,17 +215,22 @@ Result<Json> AutomationServer::ParseRequest(std::string_view line) {
 }
 
 std::string AutomationServer::Handle(std::string_view line) {
-    Json reply = Json::object();
-    reply["ok"] = false;
     Result<Json> parsed = ParseRequest(line);
     if (!parsed) {
+        Json reply = Json::object();
+        reply["ok"] = false;
         const std::string& error = parsed.Errors().front().Message;
         if (std::optional<Json> id = ReadableId(line)) reply["id"] = std::move(*id);
         reply["error"] = error;
         Log::Debug(fmt::format("automation request refused ({}): {}", error, line));
         return Dump(reply);
     }
-    const Json& request = parsed.Value();
+    return Dump(Answer(parsed.Value()));
+}
+
+Json AutomationServer::Answer(const Json& request) {
+    Json reply = Json::object();
+    reply["ok"] = false;
     try {
         if (auto id = request.find("id"); id != request.end()) reply["id"] = *id;
 
@@ -247,14 +252,14 @@ std::string AutomationServer::Handle(std::string_view line) {
                 if (key != "ok" && key != "id") reply[key] = value;
     } catch (const AutomationError& e) {
         reply["error"] = e.what();
-        Log::Debug(fmt::format("automation request refused ({}): {}", e.what(), line));
+        Log::Debug(fmt::format("automation request refused ({}): {}", e.what(), Dump(request)));
     } catch (const std::exception& e) {
         // A handler that broke is a bug, but the tester still gets an answer and the game goes on.
         reply["ok"] = false;
         reply["error"] = fmt::format("internal error: {}", e.what());
         Log::Errorf("automation request failed: {}", e.what());
     }
-    return Dump(reply);
+    return reply;
 }
 
 Json AutomationServer::Clocks() const {
@@ -310,16 +315,45 @@ Json AutomationServer::Screen(const Json&) {
 }
 
 SceneNode& AutomationServer::NodeAt(const Json& request) const {
+    if (request.contains("ref")) {
+        if (request.contains("path")) throw AutomationError("give \"path\" or \"ref\", not both");
+        std::string ref = StringField(request, "ref");
+        std::optional<ObjectId> id = ParseNodeRef(ref);
+        if (!id) throw AutomationError(fmt::format("\"{}\" is not a node ref", ref));
+        auto* node = dynamic_cast<SceneNode*>(Object::Resolve(*id));
+        if (!node) throw AutomationError(fmt::format("no node with ref \"{}\"", ref));
+        return *node;
+    }
     std::string path = StringField(request, "path");
     SceneNode* node = _engine.GetScene().FindNode(path);
     if (!node) throw AutomationError(fmt::format("no node at \"{}\"", path));
     return *node;
 }
 
+std::string AutomationServer::NodeRef(const SceneNode& node) {
+    ObjectId id = node.Id();
+    return fmt::format("{}:{}", id.Index, id.Generation);
+}
+
+std::optional<ObjectId> AutomationServer::ParseNodeRef(std::string_view ref) {
+    std::size_t colon = ref.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    ObjectId id;
+    auto read = [](std::string_view digits, std::uint32_t& out) {
+        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+        return ec == std::errc{} && end == digits.data() + digits.size() && !digits.empty();
+    };
+    if (!read(ref.substr(0, colon), id.Index) || !read(ref.substr(colon + 1), id.Generation) ||
+        !id)
+        return std::nullopt;
+    return id;
+}
+
 Json AutomationServer::DescribeNode(const SceneNode& node) const {
     Json j;
     j["name"] = node.Name();
     j["path"] = node.Path();
+    j["ref"] = NodeRef(node);
     j["active"] = node.ActiveSelf();
     j["activeInHierarchy"] = node.ActiveInHierarchy();
     j["tag"] = node.Tag();

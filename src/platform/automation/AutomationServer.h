@@ -3,6 +3,7 @@
 #include "platform/automation/AutomationContext.h"
 #include "platform/core/Result.h"
 #include "platform/input/PointerEvent.h"
+#include "platform/scene/Object.h"
 
 #include <functional>
 #include <map>
@@ -65,13 +66,21 @@ public:
     /// Answers one request line (no line break in or out). Never throws: a malformed or failing
     /// request gets {"ok":false,"error":"..."} and the game goes on.
     std::string Handle(std::string_view line);
+    /// Answers one parsed request, for a client in the same process (the autoplay bot): the
+    /// reply Handle would write, as JSON. Never throws.
+    nlohmann::ordered_json Answer(const nlohmann::ordered_json& request);
 
     /// A "quit" request has been answered; the program should end.
     bool QuitRequested() const { return _quitRequested; }
 
-    /// The node as the protocol describes it (name, path, activity, tag, layer, pose, screen
-    /// position, component type names).
+    /// The node as the protocol describes it (name, path, ref, activity, tag, layer, pose,
+    /// screen position, component type names).
     nlohmann::ordered_json DescribeNode(const SceneNode& node) const;
+    /// The node's handle in replies ("ref"): names one node for as long as it lives, where two
+    /// nodes may share a path. Requests that name a node take it instead of a "path".
+    static std::string NodeRef(const SceneNode& node);
+    /// The object a ref names, or nothing when the text is not one.
+    static std::optional<ObjectId> ParseNodeRef(std::string_view ref);
 
 private:
     using Handler = nlohmann::ordered_json (AutomationServer::*)(const nlohmann::ordered_json&);
