@@ -39,6 +39,7 @@
 #include "platform/storage/FileReader.h"
 #include "platform/storage/JsonNesting.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player/ClawController.h"
@@ -52,12 +53,45 @@
 
 namespace clawline {
 
+namespace {
+
+/// The topmost graphic under the point is the node or one of its own.
+bool ShowsAt(const SceneNode& node, Vec2 point) {
+    std::vector<RaycastResult> hits = EventSystem::RaycastAll(point);
+    if (hits.empty()) return false;
+    const SceneNode* top = hits.front().Node.Get();
+    return top && (top == &node || top->IsChildOf(node));
+}
+
+} // namespace
+
 std::optional<Vec3> UiScreenPosition(const SceneNode& node) {
     const RectTransform* rect = node.GetComponent<RectTransform>();
     // A rectangle outside any canvas is not drawn over the screen; let the camera place it.
     if (!rect || !rect->RootCanvas()) return std::nullopt;
-    Vec2 centre = rect->ScreenBounds().Center();
-    return Vec3{centre.x, centre.y, 0.0f};
+    RectF bounds = rect->ScreenBounds();
+    Vec2 centre = bounds.Center();
+    // A tap lands where the element shows. When something drawn over it (a banner along the
+    // bottom) hides its centre, the point nearest the centre where it still shows; an element
+    // that never takes a tap (a label) keeps its centre.
+    std::vector<RaycastResult> hits = EventSystem::RaycastAll(centre);
+    const SceneNode* top = hits.empty() ? nullptr : hits.front().Node.Get();
+    if (!top || top == &node || top->IsChildOf(node)) return Vec3{centre.x, centre.y, 0.0f};
+    constexpr int STEPS = 8;
+    std::optional<Vec2> best;
+    float bestDistance = 0;
+    for (int i = 0; i <= STEPS; ++i)
+        for (int j = 0; j <= STEPS; ++j) {
+            Vec2 p{bounds.XMin() + bounds.width * (0.05f + 0.9f * static_cast<float>(i) / STEPS),
+                   bounds.YMin() + bounds.height * (0.05f + 0.9f * static_cast<float>(j) / STEPS)};
+            float d = (p.x - centre.x) * (p.x - centre.x) + (p.y - centre.y) * (p.y - centre.y);
+            if ((!best || d < bestDistance) && ShowsAt(node, p)) {
+                best = p;
+                bestDistance = d;
+            }
+        }
+    Vec2 at = best.value_or(centre);
+    return Vec3{at.x, at.y, 0.0f};
 }
 
 void ConnectAutomationContext(AutomationContext& context, std::function<ScreenSize()> screenSize) {

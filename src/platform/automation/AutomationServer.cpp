@@ -343,8 +343,7 @@ std::optional<ObjectId> AutomationServer::ParseNodeRef(std::string_view ref) {
         auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
         return ec == std::errc{} && end == digits.data() + digits.size() && !digits.empty();
     };
-    if (!read(ref.substr(0, colon), id.Index) || !read(ref.substr(colon + 1), id.Generation) ||
-        !id)
+    if (!read(ref.substr(0, colon), id.Index) || !read(ref.substr(colon + 1), id.Generation) || !id)
         return std::nullopt;
     return id;
 }

@@ -82,6 +82,12 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"ok":true,"active":false,"activeInHierarchy":false})"},
         RequestCase{"NodeMissing", R"({"cmd":"node","path":"Level/Nope"})",
                     R"({"ok":false,"error":"no node at \"Level/Nope\""})"},
+        RequestCase{"RefNotARef", R"({"cmd":"node","ref":"12"})",
+                    R"({"ok":false,"error":"\"12\" is not a node ref"})"},
+        RequestCase{"RefNoSuchNode", R"({"cmd":"node","ref":"999999:7"})",
+                    R"({"ok":false,"error":"no node with ref \"999999:7\""})"},
+        RequestCase{"RefAndPath", R"({"cmd":"node","ref":"1:1","path":"Level"})",
+                    R"({"ok":false,"error":"give \"path\" or \"ref\", not both"})"},
         RequestCase{"State", R"({"cmd":"state"})",
                     R"({"ok":true,"scene":"","timeScale":1,"frame":0,"time":0,"realtime":0,
                         "pointer":{"held":false,"x":0,"y":0},"appState":"Playing"})"},
@@ -109,9 +115,21 @@ TEST_F(AutomationServerTest, ReplyKeepsOkFirstAndTheNodeFieldsInOrder) {
     std::vector<std::string> keys;
     for (auto& [key, value] : reply.items())
         keys.push_back(key);
-    EXPECT_EQ(keys,
-              (std::vector<std::string>{"ok", "name", "path", "active", "activeInHierarchy", "tag",
-                                        "layer", "position", "forward", "screen", "components"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"ok", "name", "path", "ref", "active",
+                                              "activeInHierarchy", "tag", "layer", "position",
+                                              "forward", "screen", "components"}));
+}
+
+TEST_F(AutomationServerTest, ARefNamesItsNodeUntilTheNodeIsGone) {
+    std::string ref = Ask(R"({"cmd":"node","path":"Level/Exit/Door"})")["ref"];
+    Json byRef{{"cmd", "node"}, {"ref", ref}};
+    EXPECT_EQ(Ask(byRef.dump())["path"], "Level/Exit/Door");
+
+    GetScene().Destroy(*GetScene().FindNode("Level/Exit/Door"));
+    Ask(R"({"cmd":"step","frames":1})");
+    Json reply = Ask(byRef.dump());
+    EXPECT_EQ(reply["ok"], false) << "a freed slot must not answer for the node it held";
+    EXPECT_THAT(reply["error"].get<std::string>(), HasSubstr("no node with ref"));
 }
 
 TEST_F(AutomationServerTest, StepRunsFramesAndReportsTheClocks) {
