@@ -2,8 +2,8 @@
 
 #include "AutomationWiring.h"
 #include "ServiceWiring.h"
-#include "autoplay/AutoplayBot.h"
 #include "ads/SDKSettings.h"
+#include "autoplay/AutoplayBot.h"
 #include "enemies/EnemyContactSheet.h"
 #include "game/Assets.h"
 #include "game/GameManager.h"
@@ -160,8 +160,8 @@ void App::LoadFirstScene(Engine& engine) {
 
 std::optional<int> App::PrepareAutoplayAndLevel() {
     if (!_options.StartLevel && !_options.Autoplay.Enabled) return std::nullopt;
-    if (_options.Autoplay.Enabled && (_options.Automation.Automation ||
-                                      !_options.Automation.ReplayFile.empty())) {
+    if (_options.Autoplay.Enabled &&
+        (_options.Automation.Automation || !_options.Automation.ReplayFile.empty())) {
         fmt::print(stderr, "--autoplay plays by itself; it cannot take --automation or --replay\n");
         return START_FAILED;
     }
@@ -186,7 +186,8 @@ std::optional<int> App::PrepareAutoplayAndLevel() {
         } else if (Result<PlayerData> saved = PersistentData::ReadFile(PersistentData::FilePath());
                    saved) {
             const PlayerData& record = saved.Value();
-            LevelChoice at{record.CurrentWorld + 1, record.CurrentStage + 1, record.CurrentLevel + 1};
+            LevelChoice at{record.CurrentWorld + 1, record.CurrentStage + 1,
+                           record.CurrentLevel + 1};
             if (at.Check(_catalogueShape).empty()) from = at;
         }
         autoplay.Levels = from.LevelsToTheEnd(_catalogueShape);
@@ -239,8 +240,8 @@ std::unique_ptr<AutomationDriver> App::StartDriver(Engine& engine, ScreenSize sc
 
 std::unique_ptr<AutoplayBot> App::StartBot(AutomationDriver& driver) const {
     if (!_options.Autoplay.Enabled) return nullptr;
-    Log::Infof("[Autoplay] playing {} levels, {} frames a level at most",
-               _options.Autoplay.Levels, _options.Autoplay.FrameBudget);
+    Log::Infof("[Autoplay] playing {} levels, {} frames a level at most", _options.Autoplay.Levels,
+               _options.Autoplay.FrameBudget);
     return std::make_unique<AutoplayBot>(driver.Server(), _options.Autoplay);
 }
 

@@ -140,8 +140,7 @@ void AutoplayBot::Play(const BotSight& sight) {
     const SeenClaw& claw = *sight.Claw;
     const SeenLevel& level = *sight.Level;
     // The boss showing itself, its death, a paused game: nothing a finger does counts.
-    if (level.ShowingBoss || level.InDeathCam || level.AdShowing || sight.TimeScale == 0.0f)
-        return;
+    if (level.ShowingBoss || level.InDeathCam || level.AdShowing || sight.TimeScale == 0.0f) return;
 
     if (sight.AppState == "MenuState") {
         // The press that starts the stage is the first shot's: the finger stays down and aims.
@@ -243,25 +242,27 @@ void AutoplayBot::Aim(const BotSight& sight, bool waking) {
 
     Heading now{claw.Yaw, claw.Pitch};
     float error = AimSolver::Error(now, goal->Want);
-    bool agrees = goal->Crosshair.empty() ||
-                  (sight.RaycastState == goal->Crosshair &&
-                   (claw.AimAtRoot == goal->On || claw.AimAt == goal->On));
+    bool agrees =
+        goal->Crosshair.empty() || (sight.RaycastState == goal->Crosshair &&
+                                    (claw.AimAtRoot == goal->On || claw.AimAt == goal->On));
     _agreeFrames = agrees && !goal->Crosshair.empty() ? _agreeFrames + 1 : 0;
-    bool ready = goal->Crosshair.empty()
-                     ? error <= goal->Tolerance && !goal->Wait
-                     : _agreeFrames >= 1 && (error <= goal->Tolerance || _agreeFrames >= AGREE_FRAMES);
+    bool ready = goal->Crosshair.empty() ? error <= goal->Tolerance && !goal->Wait
+                                         : _agreeFrames >= 1 && (error <= goal->Tolerance ||
+                                                                 _agreeFrames >= AGREE_FRAMES);
     if (ready && !waking) {
+        if (_shot->What == BotShot::Kind::Throw && claw.Holding)
+            _tactics.Threw(claw.Holding->Ref, sight.Frame);
         _finger.Lift();
         _fired = *_shot;
         _firedFrom = claw.Position;
         _phase = Phase::Released;
-        Log::Debug(fmt::format("[Autoplay] frame {}: fired ({}), {:.2f} degrees off",
-                               sight.Frame, _shot->Label, error));
+        Log::Debug(fmt::format("[Autoplay] frame {}: fired ({}), {:.2f} degrees off", sight.Frame,
+                               _shot->Label, error));
         return;
     }
     if (++_aimFrames > AIM_FRAMES) {
-        Log::Debug(fmt::format("[Autoplay] frame {}: could not aim ({})", sight.Frame,
-                               _shot->Label));
+        Log::Debug(
+            fmt::format("[Autoplay] frame {}: could not aim ({})", sight.Frame, _shot->Label));
         _tactics.GaveUp(sight, *_shot);
         _shot.reset();
         _aimFrames = 0;

@@ -58,10 +58,13 @@ void AutoplayReport::Track(const BotSight& sight) {
     }
     if (!entry.Closed()) {
         ++entry.Frames;
-        // An attempt starts when play starts on the level; the first level of a scene is woken
-        // twice (the press on the menu, then the first drag), which is still one attempt.
+        // An attempt starts when play starts on the level: the enemies coming on. Just after a
+        // win the running number has moved on while the old level's enemies are still on, which
+        // is no start. The first level of a scene is woken twice (the press on the menu, then
+        // the first drag), which is still one attempt.
         std::string attempt = level.Ref + "/" + std::to_string(key);
-        if (level.EnemiesActivated && _attemptOn != attempt) {
+        bool woke = level.EnemiesActivated && !_wasActivated;
+        if (woke && _attemptOn != attempt) {
             _attemptOn = attempt;
             ++entry.Attempts;
             entry.Kills = 0;
@@ -72,6 +75,7 @@ void AutoplayReport::Track(const BotSight& sight) {
             entry.DamageTaken += *_lastHealth - sight.Health;
     }
     _lastHealth = sight.Health;
+    _wasActivated = level.EnemiesActivated;
 }
 
 void AutoplayReport::Fail(const std::string& reason) {
@@ -111,12 +115,13 @@ nlohmann::ordered_json AutoplayReport::ToJson() const {
     for (const auto& [key, entry] : _levels) {
         // A level the run ended on before it was ever started says nothing.
         if (entry.Attempts == 0 && !entry.Closed()) continue;
-        nlohmann::ordered_json j{{"level", entry.Name()},     {"world", entry.World + 1},
-                                 {"stage", entry.Stage + 1},  {"index", entry.Level + 1},
-                                 {"total", entry.Total + 1},  {"result", OutcomeName(entry.Result)},
-                                 {"attempts", entry.Attempts}, {"frames", entry.Frames},
-                                 {"kills", entry.Kills},       {"damageTaken", entry.DamageTaken},
-                                 {"coins", entry.Coins}};
+        nlohmann::ordered_json j{
+            {"level", entry.Name()},      {"world", entry.World + 1},
+            {"stage", entry.Stage + 1},   {"index", entry.Level + 1},
+            {"total", entry.Total},       {"result", OutcomeName(entry.Result)},
+            {"attempts", entry.Attempts}, {"frames", entry.Frames},
+            {"kills", entry.Kills},       {"damageTaken", entry.DamageTaken},
+            {"coins", entry.Coins}};
         if (!entry.Reason.empty()) j["reason"] = entry.Reason;
         levels.push_back(std::move(j));
         frames += entry.Frames;
@@ -125,14 +130,9 @@ nlohmann::ordered_json AutoplayReport::ToJson() const {
         damage += entry.DamageTaken;
         coins += entry.Coins;
     }
-    return {{"levels", std::move(levels)},
-            {"won", Won()},
-            {"failed", Failed()},
-            {"attempts", attempts},
-            {"frames", frames},
-            {"kills", kills},
-            {"damageTaken", damage},
-            {"coins", coins}};
+    return {{"levels", std::move(levels)}, {"won", Won()},     {"failed", Failed()},
+            {"attempts", attempts},        {"frames", frames}, {"kills", kills},
+            {"damageTaken", damage},       {"coins", coins}};
 }
 
 std::string AutoplayReport::Summary() const {

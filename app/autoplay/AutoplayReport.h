@@ -70,6 +70,7 @@ private:
     std::string _lastScene;
     /// The level node the current attempt is played on: a reload makes a new one.
     std::string _attemptOn;
+    bool _wasActivated = false;
 };
 
 } // namespace clawline

@@ -28,6 +28,9 @@ constexpr float FRIEND_CLEARANCE = 1.3f;
 constexpr Vec3 AFTER_PULL{0.0f, -0.35f, 0.15f};
 /// Hops the route planner looks ahead.
 constexpr int MAX_HOPS = 12;
+/// Frames a thrown object is left to fly and land before the claw may fetch it again: fired
+/// after at once, the claw catches it in the air and the throw is lost.
+constexpr int THROWN_FRAMES = 90;
 
 bool IsGrabbableEnemy(const SeenEnemy& e) {
     return e.Alive() && !e.Friend && !e.NoGrab && (e.MaxHealth <= 0 || e.Deactivated);
@@ -87,6 +90,11 @@ void BotTactics::Observe(const BotSight& sight) {
 void BotTactics::Reset() {
     _blocked.clear();
     _tracks.clear();
+    _thrown.clear();
+}
+
+void BotTactics::Threw(const std::string& ref, int frame) {
+    if (!ref.empty()) _thrown[ref] = frame;
 }
 
 bool BotTactics::IsBlocked(const BotSight& sight, const std::string& ref) const {
@@ -115,8 +123,8 @@ std::optional<BotShot> BotTactics::Choose(const BotSight& sight) const {
     if (std::optional<BotShot> fight = ChooseFight(sight)) return fight;
     std::vector<const SeenTarget*> route = Route(sight);
     if (!route.empty())
-        return BotShot{BotShot::Kind::Pull, route.front()->Ref, false, {},
-                       "pull to " + route.front()->Name};
+        return BotShot{
+            BotShot::Kind::Pull, route.front()->Ref, false, {}, "pull to " + route.front()->Name};
     // No way on from here: the nearest pull point that gets the claw closer to the exit.
     const SeenTarget* exit = nullptr;
     for (const SeenTarget& t : sight.Targets)
@@ -149,8 +157,8 @@ std::optional<BotShot> BotTactics::ChooseFight(const BotSight& sight) const {
     for (const SeenEnemy* e : enemies) {
         if (const SeenTarget* shield = ShieldOf(sight, *e)) {
             if (CanFireAt(sight, shield->Ref, shield->Position))
-                return BotShot{BotShot::Kind::Grab, shield->Ref, false, {},
-                               "strip the shield of " + e->Name};
+                return BotShot{
+                    BotShot::Kind::Grab, shield->Ref, false, {}, "strip the shield of " + e->Name};
             continue;
         }
         if (IsGrabbableEnemy(*e)) {
@@ -171,6 +179,9 @@ std::optional<BotShot> BotTactics::ChooseAmmo(const BotSight& sight) const {
     float bestScore = -std::numeric_limits<float>::max();
     for (const SeenTarget& t : sight.Targets) {
         if (t.IsPull() || !t.CarriedBy.empty()) continue;
+        if (auto thrown = _thrown.find(t.Ref);
+            thrown != _thrown.end() && sight.Frame - thrown->second < THROWN_FRAMES)
+            continue;
         if (!CanFireAt(sight, t.Ref, t.Position)) continue;
         float score = -Vec3::Distance(claw.Position, t.Position);
         if (t.Kind == "Bomb") score += 20.0f;
@@ -183,8 +194,7 @@ std::optional<BotShot> BotTactics::ChooseAmmo(const BotSight& sight) const {
     return BotShot{BotShot::Kind::Grab, best->Ref, false, {}, "grab " + best->Name + " to throw"};
 }
 
-Vec3 BotTactics::ThrowPoint(const BotSight& sight, const SeenEnemy& enemy,
-                            float flightTime) const {
+Vec3 BotTactics::ThrowPoint(const BotSight& sight, const SeenEnemy& enemy, float flightTime) const {
     (void)sight;
     Vec3 at = enemy.Position + Vec3{0.0f, 0.9f * enemy.Scale, 0.0f};
     auto it = _tracks.find(enemy.Ref);
@@ -267,8 +277,8 @@ std::optional<AimGoal> BotTactics::Goal(const BotSight& sight, const BotShot& sh
         ThrowSolution lob = AimSolver::ThrowAt(claw, held, at);
         float distance = Vec3::Distance(held.Position, at);
         goal.Want = lob.Aim;
-        goal.Tolerance = Mathf::Clamp(std::atan2(size, distance) * Mathf::RAD2DEG * 0.6f, 0.25f,
-                                      2.0f);
+        goal.Tolerance =
+            Mathf::Clamp(std::atan2(size, distance) * Mathf::RAD2DEG * 0.6f, 0.25f, 2.0f);
         return goal;
     }
     Vec3 at;

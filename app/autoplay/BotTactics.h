@@ -57,6 +57,8 @@ public:
 
     /// The shot could not be aimed, or flew and did nothing: don't try it again from here.
     void GaveUp(const BotSight& sight, const BotShot& shot);
+    /// What the claw held has just been thrown: it is on its way, not something to fetch.
+    void Threw(const std::string& ref, int frame);
 
     /// Pull points in the order the bot would take them from where the claw stands to the exit
     /// (the first is the next pull); empty when the exit cannot be reached from here.
@@ -86,6 +88,8 @@ private:
 
     std::map<std::string, Blocked> _blocked;
     std::map<std::string, Track> _tracks;
+    /// Things thrown, by the frame they left the claw.
+    std::map<std::string, int> _thrown;
 };
 
 } // namespace clawline

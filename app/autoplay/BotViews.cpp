@@ -16,8 +16,8 @@ constexpr int VIDEO_WAIT = 120;
 /// Frames a view's video button may take to show before the bot stops looking for it.
 constexpr int BUTTON_WAIT = 300;
 /// Views that stop play until answered, the one on top first.
-constexpr std::array<const char*, 6> MODAL_VIEWS = {
-    "UIViewUnlock", "UIViewSuperRv", "UIViewRetry", "UIViewEnd", "UIViewSettings", "UIViewShop"};
+constexpr std::array<const char*, 6> MODAL_VIEWS = {"UIViewUnlock", "UIViewSuperRv",  "UIViewRetry",
+                                                    "UIViewEnd",    "UIViewSettings", "UIViewShop"};
 
 /// The button that takes each offer's video, and the one that declines or leaves.
 const char* VideoButton(const std::string& view) {
