@@ -60,6 +60,7 @@ SeenClaw ReadClaw(const Json& j) {
     claw.StartedExit = Get(j, "startedExit", false);
     if (const Json& held = j.value("holding", Json()); held.is_object()) {
         SeenHeld h;
+        h.Name = Text(held, "name");
         h.Ref = Text(held, "ref");
         h.Kind = Text(held, "kind");
         h.Position = Triple(held, "position").value_or(claw.Head);

@@ -11,6 +11,7 @@ namespace clawline {
 
 /// What the claw holds, as the game reports it.
 struct SeenHeld {
+    std::string Name;
     std::string Ref;
     std::string Kind;
     Vec3 Position;

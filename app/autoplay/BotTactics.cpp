@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <fmt/format.h>
 #include <limits>
 
 namespace clawline {
@@ -244,7 +245,12 @@ std::optional<BotShot> BotTactics::ChooseThrow(const BotSight& sight) const {
             best = &e;
         }
     }
-    if (best) return BotShot{BotShot::Kind::Throw, best->Ref, true, {}, "throw at " + best->Name};
+    if (best) {
+        std::string label = "throw " + held.Name + " at " + best->Name;
+        if (best->MaxHealth > 0)
+            label += fmt::format(" ({} of {} health)", best->Health, best->MaxHealth);
+        return BotShot{BotShot::Kind::Throw, best->Ref, true, {}, label};
+    }
     // Nothing left to hit. Something tagged for grabbing thrown through the exit door opens it
     // and takes the claw on; failing that, it goes down on the floor ahead, out of the way.
     if (sight.Level && sight.Level->ExitDoor) {
