@@ -1040,6 +1040,116 @@ class SoundProgram(ProgramTest):
             self.assertLess(sox_peak, 0.6)
 
 
+def floor_and_plane(length=20, z=7):
+    return [{"Type": "Floor", "Position": [0, -0.25, z], "Size": [14, 0.5, length]},
+            {"Type": "DeathPlane", "Position": [0, -8, z]}]
+
+
+# Small levels the bot must finish, one stage each: the level itself, then a plain boss level
+# that only makes the stage whole (the bot plays just the first). Each names what the report must
+# show besides the win.
+BOT_LEVELS = {
+    "pull_straight_ahead": ({"Exit": {"Position": [0, 1.75, 14]},
+                             "Props": [{"Type": "PullPoint", "Position": [0, 1.8, 7]}]}, {}),
+    # The only way on is a pull point 60 degrees to the right, near the 65-degree limit.
+    "pull_at_the_aiming_limit": ({"Exit": {"Position": [6.9, 1.75, 13]},
+                                  "Props": [{"Type": "PullPoint", "Position": [6.9, 1.5, 4]}]}, {}),
+    # A puncher with a health bar cannot be grabbed: the crate thrown at it kills it.
+    "grab_and_throw_kill": ({"Exit": {"Position": [0, 1.75, 11]},
+                             "Enemies": [{"Kind": "Puncher", "Position": [0, 0, 8],
+                                          "MaxHealth": 1}],
+                             "Props": [{"Type": "Grabbable", "Position": [1.5, 0.5, 4]}]},
+                            {"kills": 1}),
+    # Hits do nothing while the shield is up: the claw takes it away, then the bearer.
+    "shield_to_strip_first": ({"Exit": {"Position": [0, 1.75, 11]},
+                               "Enemies": [{"Kind": "ShieldBearer", "Position": [0, 0, 7]}]},
+                              {"kills": 1}),
+}
+# The exit stands behind a wall: nothing the claw does gets the crosshair on it.
+IMPOSSIBLE_LEVEL = {"Exit": {"Position": [0, 1.75, 10]},
+                    "Props": [{"Type": "Wall", "Position": [0, 2, 5], "Size": [14, 4, 0.5]}]}
+
+
+def bot_stage(name, level):
+    level = {"Origin": [0, 0, 0], "Spawn": [0, 1.5, 0], **level}
+    level["Props"] = floor_and_plane() + level.get("Props", [])
+    boss = {"Origin": [0, 0, 40], "Spawn": [0, 1.5, 0], "Exit": {"Position": [0, 1.75, 14]},
+            "Props": floor_and_plane() + [{"Type": "Grabbable", "Position": [0, 0.5, 4]}]}
+    return {"Name": name, "Levels": [level, boss], "Boss": {"Position": [0, 0, 10]}}
+
+
+class AutoplayProgram(ProgramTest):
+    """The bot on small levels built for it, each a stage of its own in one world."""
+
+    def setUp(self):
+        super().setUp()
+        assets = self.path("assets")
+        os.makedirs(os.path.join(assets, "levels"))
+        for folder in ("strings", "settings"):
+            os.symlink(os.path.abspath(os.path.join(SHIPPED_ASSETS, folder)),
+                       os.path.join(assets, folder))
+        self.stages = list(BOT_LEVELS) + ["impossible"]
+        stages = [bot_stage(n, BOT_LEVELS[n][0]) for n in BOT_LEVELS]
+        stages.append(bot_stage("impossible", IMPOSSIBLE_LEVEL))
+        with open(os.path.join(assets, "levels", "catalogue.json"), "w") as f:
+            json.dump({"Worlds": ["bot.json"]}, f)
+        with open(os.path.join(assets, "levels", "bot.json"), "w") as f:
+            json.dump({"Name": "Bot", "Stages": stages}, f)
+        check = self.run_program("--assets", assets, "--validate-levels", game=True)
+        # A stage with a problem would be left out and move every later one.
+        self.assertEqual(check.returncode, 0, check.stdout + check.stderr)
+
+    def play(self, name, *args):
+        level = f"1:{self.stages.index(name) + 1}:1"
+        report = self.path(name + ".json")
+        run = self.run_program("--headless", "--assets", self.path("assets"), "--level", level,
+                               "--autoplay", "--autoplay-levels", "1", "--autoplay-report",
+                               report, *args, game=True, data=name)
+        self.assertTrue(os.path.exists(report), run.stderr[-3000:])
+        with open(report) as f:
+            return run, json.load(f)
+
+    def test_each_built_level_is_finished_as_a_player_would(self):
+        for name, (_, expected) in BOT_LEVELS.items():
+            with self.subTest(name):
+                run, report = self.play(name)
+                levels = report["levels"]
+                self.assertEqual(len(levels), 1, report)
+                self.assertEqual(levels[0]["result"], "won", report)
+                self.assertEqual(levels[0]["level"], f"1:{self.stages.index(name) + 1}:1")
+                self.assertEqual(levels[0]["attempts"], 1, report)
+                self.assertGreaterEqual(levels[0]["kills"], expected.get("kills", 0), report)
+                self.assertEqual(run.returncode, 0, run.stderr[-3000:])
+                self.assertRegex(run.stdout, r"(?m)^autoplay: 1 of 1 levels won, 0 failed;")
+
+    def test_a_level_that_cannot_be_finished_is_reported_failed_not_hung(self):
+        run, report = self.play("impossible", "--autoplay-budget", "600")
+        self.assertEqual(run.returncode, 1)
+        level = report["levels"][0]
+        self.assertEqual((level["result"], level["reason"]),
+                         ("failed", "not finished within 600 frames"), report)
+        self.assertLessEqual(level["frames"], 601)
+        self.assertRegex(run.stdout, r"(?m)^autoplay: 0 of 1 levels won, 1 failed \(1:5:1\);")
+        self.assertIn("[Autoplay] level 1:5:1 given up", run.stderr)
+
+    def test_a_designers_level_leaves_the_saved_record_as_it_was(self):
+        os.makedirs(self.path("kept"))
+        save = os.path.join(self.path("kept"), "Player_v030.Data")
+        with open(save, "w") as f:
+            json.dump({"CurrentLevel": 0, "TotalLevel": 0, "Currency": 7}, f)
+        with open(save) as f:
+            before = f.read()
+        run = self.run_program("--headless", "--assets", self.path("assets"), "--level", "1:1:1",
+                               "--autoplay", "--autoplay-levels", "1", game=True, data="kept")
+        self.assertEqual(run.returncode, 0, run.stderr[-3000:])
+        with open(save) as f:
+            self.assertEqual(f.read(), before)
+        run = self.run_program("--headless", "--assets", self.path("assets"), "--level", "1:9:1",
+                               game=True, data="kept")
+        self.assertNotEqual(run.returncode, 0)
+        self.assertIn("--level 1:9:1: world 1 has 5 stages", run.stderr)
+
+
 def main():
     global PROGRAM
     if len(sys.argv) < 2:
