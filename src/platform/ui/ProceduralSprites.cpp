@@ -214,6 +214,44 @@ std::shared_ptr<UITexture> MakeSpeakerOff(std::string_view name) {
     return p.Finish(name);
 }
 
+/// A round bomb with its fuse cap and a spark, the fuse to the upper right.
+std::shared_ptr<UITexture> MakeBomb(std::string_view name) {
+    Painter p(SIZE, SIZE);
+    p.Fill(Circle({56, 54}, 42), WHITE);
+    p.Fill(Capsule({84, 82}, {94, 92}, 11), WHITE);
+    p.Cut(Capsule({36, 66}, {44, 78}, 6)); // shine
+    p.Fill(Union({Capsule({104, 92}, {116, 120}, 4), Capsule({96, 110}, {124, 102}, 4),
+                  Circle({110, 106}, 8)}),
+           WHITE);
+    return p.Finish(name);
+}
+
+/// Two chevrons pointing up: more power.
+std::shared_ptr<UITexture> MakeBoost(std::string_view name) {
+    Painter p(SIZE, SIZE);
+    p.Fill(Union({Capsule({24, 62}, {64, 102}, 12), Capsule({64, 102}, {104, 62}, 12),
+                  Capsule({24, 26}, {64, 66}, 12), Capsule({64, 66}, {104, 26}, 12)}),
+           WHITE);
+    return p.Finish(name);
+}
+
+/// A drop of paint, for the colour switch.
+std::shared_ptr<UITexture> MakeDrop(std::string_view name) {
+    Painter p(SIZE, SIZE);
+    p.Fill(Union({Circle({64, 48}, 40), Polygon({{27, 62}, {101, 62}, {64, 122}}, 2)}), WHITE);
+    p.Cut(Capsule({44, 40}, {42, 58}, 6)); // shine
+    return p.Finish(name);
+}
+
+/// A die showing five, for a draw of luck.
+std::shared_ptr<UITexture> MakeDice(std::string_view name) {
+    Painter p(SIZE, SIZE);
+    p.Fill(RoundBox(MID, {54, 54}, 18), WHITE);
+    p.Cut(Union({Circle({36, 36}, 10), Circle({92, 36}, 10), Circle(MID, 10), Circle({36, 92}, 10),
+                 Circle({92, 92}, 10)}));
+    return p.Finish(name);
+}
+
 /// The screen's edges, strongest at the border and gone a quarter of the way in; the corners are
 /// rounded off like a phone's screen.
 std::shared_ptr<UITexture> MakeVignette(std::string_view name) {
@@ -254,6 +292,10 @@ const Entry ENTRIES[] = {
     {"Speaker", MakeSpeaker},
     {"SpeakerOff", MakeSpeakerOff},
     {"Vignette", MakeVignette},
+    {"Bomb", MakeBomb},
+    {"Boost", MakeBoost},
+    {"Drop", MakeDrop},
+    {"Dice", MakeDice},
 };
 
 } // namespace

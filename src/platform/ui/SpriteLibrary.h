@@ -34,6 +34,13 @@ public:
     static constexpr std::string_view SPEAKER_OFF = "SpeakerOff";
     /// The screen's edges, for full-screen flashes.
     static constexpr std::string_view VIGNETTE = "Vignette";
+    static constexpr std::string_view BOMB = "Bomb";
+    /// Two chevrons up: more launch power.
+    static constexpr std::string_view BOOST = "Boost";
+    /// A paint drop: the colour switch.
+    static constexpr std::string_view DROP = "Drop";
+    /// A die: a random draw.
+    static constexpr std::string_view DICE = "Dice";
 
     SpriteLibrary() = delete;
 

@@ -31,6 +31,14 @@ public:
     /// Replaces every pixel at once (width * height * 4 bytes, rows bottom up).
     void SetPixels(std::vector<std::uint8_t> pixels);
 
+    /// Sampled past its edges as a repeating pattern (a scrolling background) instead of
+    /// stretching the edge pixels.
+    bool Repeats() const { return _repeats; }
+    void SetRepeats(bool repeats) {
+        _repeats = repeats;
+        ++_version;
+    }
+
 private:
     std::size_t Offset(int x, int y) const;
 
@@ -39,6 +47,7 @@ private:
     int _height;
     std::vector<std::uint8_t> _pixels;
     std::uint64_t _version = 1;
+    bool _repeats = false;
 };
 
 } // namespace clawline
