@@ -771,9 +771,13 @@ class AdsProgram(ProgramTest):
         for report in [("InterstitialStart", "NextLevel"), ("InterstitialEnd", "NextLevel"),
                        ("RewardVideoStart", "level_skip"), ("RewardVideoCollect", "level_skip")]:
             self.assertIn(report, reported)
+        # The menu asks for the banner too, which pays for its own impressions.
         impressions = [e for e in events("analytics.jsonl") if e["event"] == "ad_impression"]
-        revenue = [e for e in events("attribution.jsonl") if e["event"] == "ad_revenue"]
-        self.assertEqual(len(impressions), 3, "an interstitial and two videos")
+        banners = [e for e in impressions if e["params"]["ad_format"] == "Banner"]
+        revenue = [e for e in events("attribution.jsonl") if e["event"] == "ad_revenue" and
+                   e["params"]["placement"] != "BottomCenter"]
+        self.assertEqual(len(impressions) - len(banners), 3, "an interstitial and two videos")
+        self.assertGreaterEqual(len(banners), 1, "the menu's banner")
         self.assertEqual(len(revenue), 3)
 
         # Even with --verbose, the publisher's identifiers never reach the log.

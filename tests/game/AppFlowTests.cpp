@@ -82,7 +82,7 @@ TEST_F(AppFlowTest, APressDuringTheBossIntroductionDoesNothing) {
 
 TEST_F(AppFlowTest, APressOnAMenuButtonDoesNotStartTheLevel) {
     ASSERT_TRUE(RunUntilIn(GameStateMgr::MenuState));
-    SceneNode* shop = GetScene().FindNode("UI/UIViewMenu/SafeArea/ShopButton");
+    SceneNode* shop = GetScene().FindNode("UI/UIViewMenu/SafeArea/MenuButtons/ShopButton");
     ASSERT_NE(shop, nullptr);
     auto corners = RectTransform::Of(*shop).WorldCorners();
     Vec2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};

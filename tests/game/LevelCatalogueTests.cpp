@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -114,6 +115,32 @@ TEST_F(CatalogueTest, ABadLookIsLoggedAndTheWorldPlaysInItsDefaultLook) {
     SceneNode* surface = background.Find("Surface");
     ASSERT_NE(surface, nullptr) << "the default surface";
     EXPECT_EQ(surface->Position().y, SurfaceDef{}.Height);
+}
+
+// The game plays a longer world, but the menu's tracker has a badge for only so many stages.
+TEST_F(CatalogueTest, ValidationRefusesAWorldWithMoreStagesThanTheTrackerShows) {
+    Assets::SetOverride({});
+    std::ifstream in(Assets::LevelsFolder() / "yard.json");
+    Assets::SetOverride(DataFolder() / "assets");
+    nlohmann::json world = nlohmann::json::parse(in);
+    const nlohmann::json stage = world["Stages"][0];
+    world["Stages"] = nlohmann::json::array();
+    for (std::size_t i = 0; i < LevelLoader::WORLD_TRACKER_STAGES; ++i)
+        world["Stages"].push_back(stage);
+    Write("long.json", world.dump());
+    Write("catalogue.json", R"({"Worlds": ["long.json"]})");
+    std::ostringstream fits;
+    EXPECT_TRUE(ValidateLevels(fits)) << fits.str();
+
+    world["Stages"].push_back(stage);
+    Write("long.json", world.dump());
+    std::ostringstream over;
+    EXPECT_FALSE(ValidateLevels(over));
+    EXPECT_NE(
+        over.str().find((_levels / "long.json").string() + ": /Stages: the world has 7 stages"),
+        std::string::npos)
+        << over.str();
+    EXPECT_NE(over.str().find("1 problem\n"), std::string::npos);
 }
 
 using LevelBuilderTest = GameFixture;

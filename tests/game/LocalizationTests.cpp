@@ -65,7 +65,7 @@ TEST_P(LanguageTest, TheViewsSpeakTheAskedLanguageOrEnglishWithAWarning) {
         },
         1200));
     EXPECT_EQ(TextAt("UI/UIViewMenu/SafeArea/StartText"), c.StartText);
-    EXPECT_EQ(TextAt("UI/UIViewMenu/SafeArea/ShopButton/Caption"), c.ShopCaption);
+    EXPECT_EQ(TextAt("UI/UIViewMenu/SafeArea/MenuButtons/ShopButton/Face/Caption"), c.ShopCaption);
     EXPECT_EQ(TextAt("UI/UIViewTop/SafeArea/Level/Text"), c.TopCaption);
     EXPECT_EQ(
         Log::Console().CountStartingWith(LogType::Warning, std::string("[Localization] Language ") +

@@ -417,7 +417,8 @@ TEST_P(HudLayoutTest, NothingOverlapsAndEverythingIsOnScreen) {
     Vec2 middle = promptRect.ScreenBounds().Center();
     Vec2 half = prompt.PreferredSize() * (promptRect.PixelScale() / 2);
     RectF text{middle.x - half.x, middle.y - half.y, half.x * 2, half.y * 2};
-    EXPECT_FALSE(Overlap(text, Bounds(GetScene(), "UI/UIViewMenu/SafeArea/ShopButton")));
+    EXPECT_FALSE(
+        Overlap(text, Bounds(GetScene(), "UI/UIViewMenu/SafeArea/MenuButtons/ShopButton")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HudLayoutTest,

@@ -3,6 +3,7 @@
 #include "game/Assets.h"
 #include "game/levels/LevelBuilder.h"
 #include "game/levels/LevelLoader.h"
+#include "game/levels/WorldIcon.h"
 #include "platform/core/Log.h"
 #include "platform/graphics/Material.h"
 
@@ -53,6 +54,7 @@ WorldData LevelCatalogue::ToWorldData(std::shared_ptr<const WorldDef> world) {
         Material::SkyGradient(world->Sky.Top, world->Sky.Bottom, world->Name + " Sky");
     data.FogColor = world->Fog;
     data.WorldSprite = world->Icon;
+    WorldIcon::Make(*world);
     // Every world has its surface out to the horizon, scenery or not.
     data.BackgroundObjects = [world](Scene& scene, SceneNode* parent) -> SceneNode& {
         return LevelBuilder::BuildBackground(scene, parent, *world);

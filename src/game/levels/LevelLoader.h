@@ -23,6 +23,9 @@ public:
     static constexpr std::size_t MAX_STAGES = 32;
     /// The in-game level tracker has a cell per level of a stage, and no more.
     static constexpr std::size_t MAX_LEVELS = 8;
+    /// The menu's world tracker has a badge per stage of a world, and no more; the level
+    /// validator refuses a world with more.
+    static constexpr std::size_t WORLD_TRACKER_STAGES = 6;
     static constexpr std::size_t MAX_ENEMIES = 64;
     static constexpr std::size_t MAX_PROPS = 256;
     /// Groups (LoopDisable, ObjectSwap) may hold groups this deep.

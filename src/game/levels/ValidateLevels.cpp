@@ -4,6 +4,7 @@
 #include "game/levels/LevelLoader.h"
 #include "game/scenes/GameSceneBuilder.h"
 
+#include <fmt/format.h>
 #include <ostream>
 #include <vector>
 
@@ -19,9 +20,17 @@ bool ValidateLevels(std::ostream& out, const std::vector<ObjectPooler::Pool>& po
     // What the levels hold is spawned from the game scene's pools: each must have copies.
     for (DataError& problem : ObjectPooler::Check(pools, "ObjectPooler"))
         problems.push_back(std::move(problem));
+    CatalogueDef catalogue = read.ValueOr({});
+    // The game plays such a world, but the menu could show only its first stages.
+    for (const WorldDef& world : catalogue.Worlds)
+        if (world.Stages.size() > LevelLoader::WORLD_TRACKER_STAGES)
+            problems.emplace_back(world.File, "/Stages",
+                                  fmt::format("the world has {} stages, more than the {} the "
+                                              "menu's world tracker shows",
+                                              world.Stages.size(),
+                                              LevelLoader::WORLD_TRACKER_STAGES));
     for (const DataError& problem : problems)
         out << problem.ToString() << '\n';
-    CatalogueDef catalogue = read.ValueOr({});
     std::size_t stages = 0, levels = 0;
     for (const WorldDef& world : catalogue.Worlds) {
         stages += world.Stages.size();

@@ -48,16 +48,16 @@ constexpr float METER_RADIUS = 420.0f;
 constexpr float LABEL_RADIUS = METER_RADIUS * 0.87f;
 constexpr float NEEDLE_LENGTH = METER_RADIUS * 0.8f;
 // Shares of the safe area's height, top to bottom: the result, the coins, the skin bar, the
-// meter over its video button, and continue.
+// meter over its video button, and continue, which keeps above the banner's strip.
 constexpr float HEADER_Y = 0.84f;
 constexpr float DAMAGE_Y = 0.775f;
 constexpr float KILLS_Y = 0.715f;
 constexpr float EARNINGS_Y = 0.65f;
 constexpr float PROGRESS_Y = 0.565f;
 /// Where the fan's centre sits; the fan rises from there.
-constexpr float METER_Y = 0.262f;
-constexpr float COIN_RV_Y = 0.17f;
-constexpr float CONTINUE_Y = 0.06f;
+constexpr float METER_Y = 0.275f;
+constexpr float COIN_RV_Y = 0.212f;
+constexpr float CONTINUE_Y = 0.125f;
 struct Zone {
     float From; ///< share of the swing from the middle
     float To;

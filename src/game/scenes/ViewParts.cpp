@@ -6,7 +6,10 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteLibrary.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UITexture.h"
 #include "ui/SoundButton.h"
+
+#include <memory>
 
 namespace clawline {
 
@@ -58,6 +61,42 @@ Button& ViewParts::ChunkyButton(RectTransform& rect, ColorRGBA face, ColorRGBA e
     Image& faceImage = Panel(top, face);
     Button& button = rect.Node().AddComponent<Button>();
     button.TargetGraphic = faceImage;
+    return button;
+}
+
+Sprite ViewParts::ChunkySprite(ColorRGBA face, ColorRGBA edge) {
+    const std::string name = "Chunky" + face.ToHexRGB() + edge.ToHexRGB();
+    if (SpriteLibrary::Has(name)) return SpriteLibrary::Get(name);
+    const Sprite panel = SpriteLibrary::Get(SpriteLibrary::ROUNDED_PANEL);
+    const UITexture& shape = *panel.Texture;
+    const int lift = static_cast<int>(EDGE_HEIGHT);
+    auto texture = std::make_shared<UITexture>(name, shape.Width(), shape.Height() + lift);
+    for (int y = 0; y < texture->Height(); ++y)
+        for (int x = 0; x < shape.Width(); ++x) {
+            const float under = y < shape.Height() ? shape.GetPixel(x, y).a : 0.0f;
+            const float over = y >= lift ? shape.GetPixel(x, y - lift).a : 0.0f;
+            // The face over the edge, each as much as the panel's shape covers.
+            const float a = over + under * (1 - over);
+            if (a <= 0) continue;
+            texture->SetPixel(x, y, ColorRGBA::Lerp(edge, face, over / a).WithAlpha(a));
+        }
+    SpriteBorder border = panel.Border;
+    border.Bottom += EDGE_HEIGHT;
+    Sprite sprite = Sprite::FromTexture(name, std::move(texture), border);
+    SpriteLibrary::Register(sprite);
+    return sprite;
+}
+
+Button& ViewParts::SpriteButton(RectTransform& rect, const Sprite& sprite) {
+    Image& image = rect.Node().AddComponent<Image>();
+    image.SetSprite(sprite);
+    image.Type = ImageType::Sliced;
+    image.RaycastTarget = true;
+    RectTransform& top = RectTransform::Create(rect.Node(), "Face");
+    top.Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
+    top.SetOffsets({0, EDGE_HEIGHT}, {0, 0});
+    Button& button = rect.Node().AddComponent<Button>();
+    button.TargetGraphic = image;
     return button;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/ColorRGBA.h"
 #include "platform/ui/ImageGeometry.h"
+#include "platform/ui/Sprite.h"
 
 #include <string>
 #include <string_view>
@@ -46,6 +47,12 @@ public:
     /// The sound switch on the rectangle's node: a chunky button with a loudspeaker that shows
     /// and flips the player's sound switch.
     static SoundButton& SoundSwitch(RectTransform& rect);
+    /// A chunky button's face and edge painted as one stretchable picture, for buttons that
+    /// change their whole look by picture (the offer buttons); made once per pair of colours.
+    static Sprite ChunkySprite(ColorRGBA face, ColorRGBA edge);
+    /// A button drawn by one ChunkySprite picture, with a Face node for its content like
+    /// ChunkyButton's. The picture is the button's image (`Image` on the rectangle's node).
+    static Button& SpriteButton(RectTransform& rect, const Sprite& sprite);
 };
 
 } // namespace clawline

@@ -3,11 +3,14 @@
 #include "ads/CrossPromoUI.h"
 #include "game/scenes/EndViewsBuilder.h"
 #include "game/scenes/HudBuilder.h"
+#include "game/scenes/MenuBuilder.h"
+#include "game/scenes/ShopBuilder.h"
 #include "game/scenes/ViewParts.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Strings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Outline.h"
@@ -101,18 +104,11 @@ SceneNode& ViewsBuilder::Build(Scene& scene) {
     UIViewGame& game = AddView<UIViewGame>(root, "UIViewGame", 5, false, {}, {}, "");
     HudBuilder::BuildGameView(game, SafeArea(game));
 
-    UIViewMenu& menu =
-        AddView<UIViewMenu>(root, "UIViewMenu", 6, false, {0.1f, 0.1f}, {0.9f, 0.25f}, "");
-    SceneNode& menuArea = SafeArea(menu);
-    Text& startText = ViewParts::Label(menuArea, "StartText", Strings::Get("TAP_TO_PLAY"), 96);
-    startText.Node().SetActive(false);
-    menu.StartText = startText.Node();
-    // The shop button, bottom right, so the menu already has a button to press.
-    RectTransform& shop = RectTransform::Create(menuArea, "ShopButton");
-    shop.Set({1, 0}, {1, 0}, {1, 0}, {-60, 320}, {260, 200});
-    ViewParts::Panel(shop, ViewParts::GREEN).RaycastTarget = true;
-    ViewParts::Label(shop.Node(), "Caption", Strings::Get("SHOP"), 56);
-    shop.Node().AddComponent<Button>().OnClick.Add([] { UIViewShop::Open(); });
+    // The shop fades the in-game view out while it is open, as it does the menu.
+    game.Node().AddComponent<CanvasGroup>();
+
+    UIViewMenu& menu = AddView<UIViewMenu>(root, "UIViewMenu", 6, false, {}, {}, "");
+    MenuBuilder::Build(menu, SafeArea(menu));
     UIViewEnd& end = AddView<UIViewEnd>(root, "UIViewEnd", 20, false, {}, {}, "");
     EndViewsBuilder::BuildEndView(end, SafeArea(end), top);
     UIViewRetry& retry = AddView<UIViewRetry>(root, "UIViewRetry", 21, false, {}, {}, "");
@@ -121,7 +117,8 @@ SceneNode& ViewsBuilder::Build(Scene& scene) {
     EndViewsBuilder::BuildSuperRvView(superRv, SafeArea(superRv));
     UIViewUnlock& unlock = AddView<UIViewUnlock>(root, "UIViewUnlock", 23, false, {}, {}, "");
     EndViewsBuilder::BuildUnlockView(unlock, SafeArea(unlock));
-    AddView<UIViewShop>(root, "UIViewShop", 24, false, {0.05f, 0.05f}, {0.95f, 0.8f}, "SHOP");
+    UIViewShop& shop = AddView<UIViewShop>(root, "UIViewShop", 24, false, {}, {}, "");
+    ShopBuilder::Build(shop, SafeArea(shop));
     AddView<UIViewSettings>(root, "UIViewSettings", 30, false, {0.1f, 0.3f}, {0.9f, 0.7f},
                             "SETTINGS");
     BuildCrossPromo(root);
