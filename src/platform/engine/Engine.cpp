@@ -17,8 +17,10 @@ Engine::Engine()
 }
 
 Engine::~Engine() {
-    // Tear the scene down while this engine is still current: hooks read Time, stop routines
-    // and unsubscribe from the scene manager.
+    // Tear the scene down while this engine is still current and the scene still reachable
+    // through it: hooks read Time, stop routines, unsubscribe from the scene manager and may
+    // ask the engine for the scene (resetting the pointer first would hand them null).
+    _scene->DestroyAll();
     _scene.reset();
     _scenes.reset();
     _tweens.reset();

@@ -10,9 +10,7 @@ Scene::Scene() = default;
 
 Scene::~Scene() {
     // Run the destruction hooks of everything, survivors included, while the scene still exists.
-    for (SceneNode* root : std::vector<SceneNode*>(_roots))
-        Destroy(*root);
-    FlushDestroyed();
+    DestroyAll();
 }
 
 SceneNode& Scene::CreateNode(std::string name, SceneNode* parent) {
@@ -137,6 +135,12 @@ void Scene::FreeSubtree(SceneNode& node) {
     }
     _nodes.pop_back(); // frees the node and its components
     --_nodeCount;
+}
+
+void Scene::DestroyAll() {
+    for (SceneNode* root : std::vector<SceneNode*>(_roots))
+        Destroy(*root);
+    FlushDestroyed();
 }
 
 void Scene::DestroyAllButSurvivors() {

@@ -28,6 +28,8 @@ public:
     void FlushDestroyed();
     /// Destroys every root not marked to survive, at once (a scene load).
     void DestroyAllButSurvivors();
+    /// Destroys every root at once, survivors included (the end of the run).
+    void DestroyAll();
 
     const std::vector<SceneNode*>& Roots() const { return _roots; }
     /// Node by "/"-joined path from the root ("Level/Exit/Door"); null when absent.

@@ -126,6 +126,20 @@ TEST_F(LifecycleTest, DestroyInsideCallbackIsDeferredAndWalkStaysValid) {
     EXPECT_TRUE(Take().empty());
 }
 
+TEST_F(LifecycleTest, TeardownHooksStillReachTheSceneThroughTheEngine) {
+    // A service that hides its overlay as the run ends makes that overlay on first use, in
+    // whatever scene the engine holds.
+    class MakesOnDisable final : public Component {
+    protected:
+        void OnDisable() override { Engine::Current().GetScene().CreateNode("Overlay"); }
+    };
+    GetScene().CreateNode("Promo").AddComponent<MakesOnDisable>();
+    GetScene().CreateNode("Kept").MarkSurviveLoad();
+    Step();
+    RestartEngine();
+    EXPECT_EQ(GetScene().NodeCount(), 0u) << "the new run starts empty";
+}
+
 TEST_F(LifecycleTest, DisablingSelfInOnEnableLeavesItDisabled) {
     class Shy final : public Component {
     protected:
