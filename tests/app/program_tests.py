@@ -922,6 +922,129 @@ class ReviewProgram(ProgramTest):
         self.assertNotIn("Launch Review Flow", log)
 
 
+class MenuShopProgram(ProgramTest):
+    """The main menu's tracker and buy buttons, and the skin shop, as the real program shows them
+    from a saved record."""
+
+    MENU = "UI/UIViewMenu/SafeArea/MenuButtons/"
+    SHOP = "UI/UIViewShop/SafeArea/"
+
+    def play_from(self, record, lines, ads="consent=DoesNotApply,rewarded=1,closeAfter=1"):
+        os.makedirs(self.path("data"))
+        with open(self.path(os.path.join("data", "Player_v030.Data")), "w") as f:
+            json.dump(record, f)
+        lines = [request("step", frames=400), request("state"), *lines, request("player"),
+                 request("quit")]
+        run = self.run_program("--headless", "--automation", "--ads", ads, lines=lines,
+                               game=True)
+        self.assertEqual(run.returncode, 0, run.stderr[-3000:])
+        replies = [json.loads(line) for line in run.stdout.splitlines()]
+        for reply in replies:
+            self.assertTrue(reply["ok"], reply)
+        return replies
+
+    def events(self, name):
+        with open(self.path(os.path.join("data", "analytics.jsonl"))) as f:
+            return [e for e in map(json.loads, f) if e["event"] == name]
+
+    @staticmethod
+    def shipped_worlds():
+        folder = os.path.join(SHIPPED_ASSETS, "levels")
+        with open(os.path.join(folder, "catalogue.json")) as f:
+            files = json.load(f)["Worlds"]
+        worlds = []
+        for name in files:
+            with open(os.path.join(folder, name)) as f:
+                worlds.append(json.load(f))
+        return worlds
+
+    def texts(self, state, view):
+        views = {v["view"]: v["texts"] for v in state["openViews"]}
+        self.assertIn(view, views, state["openViews"])
+        return views[view]
+
+    def test_the_menu_tracks_the_last_world_and_its_buttons_buy_for_coins(self):
+        worlds = self.shipped_worlds()
+        last = len(worlds) - 1
+        stages = len(worlds[last]["Stages"])
+        # The second stage of the last world: the stages before it are numbered on from theirs.
+        before = sum(len(w["Stages"]) for w in worlds[:last])
+        record = {"CurrentLevel": 0, "TotalLevel": 12, "TotalStage": before + 1,
+                  "CurrentStage": 1, "CurrentWorld": last, "Currency": 500,
+                  "UnlockedSkins": [0]}
+        bombs = request("find", component="Bomb")
+        replies = self.play_from(record, [
+            request("click", path=self.MENU + "LaunchPowerButton"), request("step", frames=5),
+            request("state"), bombs,
+            request("click", path=self.MENU + "BuyBombButton"), request("step", frames=5),
+            request("state"), bombs])
+        menu, upgraded, no_bomb, bought, dropped, player = (
+            replies[1], replies[4], replies[5], replies[8], replies[9], replies[10])
+        self.assertEqual(menu["appState"], "MenuState")
+        texts = self.texts(menu, "UIViewMenu")
+        numbers = [str(before + i + 1) for i in range(stages)]
+        self.assertEqual(texts[:stages], numbers, "a badge per stage of the world")
+        for text in ("TAP TO PLAY", "LV.1", "50  <sprite=0>", "30  <sprite=0>", "SHOP"):
+            self.assertIn(text, texts)
+
+        self.assertEqual(upgraded["currency"], 450)
+        self.assertIn("LV.2", self.texts(upgraded, "UIViewMenu"))
+        self.assertEqual(upgraded["appState"], "MenuState", "a press on a button starts nothing")
+        self.assertEqual(bought["currency"], 450 - 30)
+        self.assertIn("60  <sprite=0>", self.texts(bought, "UIViewMenu"), "the next bomb's price")
+        self.assertEqual(len(dropped["nodes"]), len(no_bomb["nodes"]) + 1, "a bomb drops")
+        self.assertEqual(player["data"]["LaunchPower"], 1)
+        # A coin bomb is reported twice: with the level in the stage, and with the total level.
+        used = [(e["params"]["missionName"], e["params"]["missionId"], e["params"]["powerUpName"])
+                for e in self.events("powerUpUsed")]
+        total = str(player["data"]["TotalLevel"])
+        self.assertEqual(sorted(used), [(total, "0", "bomb"), (total, total, "bomb")])
+
+    def test_the_shop_unlocks_for_coins_and_a_video_tells_a_short_balance_and_closes_back(self):
+        record = {"CurrentLevel": 0, "TotalLevel": 12, "TotalStage": 3, "CurrentStage": 1,
+                  "CurrentWorld": 1, "Currency": 250, "UnlockedSkins": [0]}
+        shop = self.SHOP + "Panel/"
+        unlock = shop + "Unlock/"
+        controls = [request("node", path=unlock + name)
+                    for name in ("CoinUnlockRandom", "RvUnlockButton", "KeepPlayingText")]
+        replies = self.play_from(record, [
+            request("click", path=self.MENU + "ShopButton"), request("step", frames=30),
+            request("state"),
+            request("click", path=unlock + "CoinUnlockRandom"), request("step", frames=30),
+            request("player"),
+            request("click", path=unlock + "CoinUnlockRandom"), request("step", frames=10),
+            request("state"),
+            request("click", path=shop + "Tabs/TabRARE"), request("step", frames=5), *controls,
+            request("click", path=unlock + "RvUnlockButton"), request("step", frames=200),
+            request("player"),
+            request("click", path=shop + "Tabs/TabEPIC"), request("step", frames=5), *controls,
+            request("click", path=self.SHOP + "CloseButton"), request("step", frames=10),
+            request("state")])
+        opened, coin_buy, short = replies[4], replies[7], replies[10]
+        rare = [n["activeInHierarchy"] for n in replies[13:16]]
+        video_buy = replies[18]
+        epic = [n["activeInHierarchy"] for n in replies[21:24]]
+        closed, player = replies[26], replies[27]
+
+        self.assertIn("<sprite=0> 200", self.texts(opened, "UIViewShop"))
+        self.assertEqual(opened["appState"], "MenuState", "the press on the shop starts nothing")
+        common = coin_buy["data"]
+        self.assertEqual(common["Currency"], 50)
+        self.assertEqual(len(common["UnlockedSkins"]), 2)
+        self.assertEqual(common["CurrentSkin"], common["UnlockedSkins"][1], "worn at once")
+        self.assertIn("NOT ENOUGH COINS!", self.texts(short, "UIViewShop"))
+        self.assertEqual(short["currency"], 50)
+        self.assertEqual(rare, [False, True, False], "a video only")
+        rare_skins = video_buy["data"]["UnlockedSkins"]
+        self.assertEqual(len(rare_skins), 3, "the video paid a skin")
+        self.assertEqual(video_buy["data"]["CurrentSkin"], rare_skins[2])
+        self.assertEqual(epic, [False, False, True], "kept for playing")
+        self.assertNotIn("UIViewShop", [v["view"] for v in closed["openViews"]])
+        self.assertIn("TAP TO PLAY", self.texts(closed, "UIViewMenu"), "the prompt is back")
+        self.assertEqual(player["data"]["UnlockedSkins"], rare_skins)
+        self.assertEqual([e["params"]["shopName"] for e in self.events("ShopEntered")], ["shop"])
+
+
 class SoundGame(played.Game):
     """The game under automation from a fresh save; in a window its sound goes to `audio` through
     SDL's file-writing driver, at the pace a speaker would take it."""
