@@ -346,8 +346,11 @@ int App::RunWindowed(Engine& engine) {
         if (!bot) driver->QueuePointer(e);
     };
     const Window::FocusSink focus = [&](bool focused) { driver->NotifyFocus(focused); };
+    const Window::KeySink key = [&](KeyCode pressed) {
+        if (pressed != KeyCode::F1) driver->QueueKey(pressed);
+    };
     auto pumpEvents = [&] {
-        if (windowOpen && !window->PumpEvents(pointer, focus)) windowOpen = false;
+        if (windowOpen && !window->PumpEvents(pointer, focus, key)) windowOpen = false;
         return windowOpen;
     };
     int exitCode = 0;

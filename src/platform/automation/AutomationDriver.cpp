@@ -29,6 +29,11 @@ AutomationDriver::AutomationDriver(Engine& engine, AutomationOptions options, in
         NotifyFocus(focused);
         return std::nullopt;
     });
+    _server.SetKeySink([this](KeyCode key) -> std::optional<std::string> {
+        if (_replayer) return "keys come from the replay";
+        QueueKey(key);
+        return std::nullopt;
+    });
     _server.Context().SetStateHash([this] { return _hash.Compute(); });
 }
 
@@ -93,6 +98,14 @@ std::optional<std::string> AutomationDriver::QueueAutomationPointer(const Pointe
     if (_replayer) return "pointer input comes from the replay";
     QueuePointer(event);
     return std::nullopt;
+}
+
+void AutomationDriver::QueueKey(KeyCode key) {
+    if (_replayer) return;
+    if (_recorder)
+        _recorder->QueueKey(key);
+    else
+        _engine.GetInput().QueueKey(key);
 }
 
 void AutomationDriver::NotifyFocus(bool focused) {

@@ -3,6 +3,7 @@
 #include "platform/automation/AutomationOptions.h"
 #include "platform/automation/AutomationServer.h"
 #include "platform/automation/StateHash.h"
+#include "platform/input/KeyCode.h"
 #include "platform/input/PointerEvent.h"
 
 #include <functional>
@@ -54,6 +55,8 @@ public:
     /// the input then).
     void QueuePointer(const PointerEvent& event);
     void NotifyFocus(bool focused);
+    /// A key pressed, for the next frame: recorded when recording, dropped while replaying.
+    void QueueKey(KeyCode key);
     /// One frame of `unscaledDelta` seconds, or the recording's next frame (with its own delta)
     /// when replaying. False, with nothing run, once the replay is used up.
     bool Frame(float unscaledDelta);

@@ -162,6 +162,10 @@ AutomationServer::AutomationServer(Engine& engine) : _engine(engine) {
         _engine.NotifyFocus(focused);
         return std::nullopt;
     };
+    _keySink = [this](KeyCode key) -> std::optional<std::string> {
+        _engine.GetInput().QueueKey(key);
+        return std::nullopt;
+    };
     _builtIn = {
         {"step", &AutomationServer::Step},     {"pointer", &AutomationServer::Pointer},
         {"screen", &AutomationServer::Screen}, {"node", &AutomationServer::NodeRequest},
@@ -169,7 +173,7 @@ AutomationServer::AutomationServer(Engine& engine) : _engine(engine) {
         {"state", &AutomationServer::State},   {"player", &AutomationServer::Player},
         {"log", &AutomationServer::LogTail},   {"screenshot", &AutomationServer::Screenshot},
         {"hash", &AutomationServer::Hash},     {"quit", &AutomationServer::Quit},
-        {"focus", &AutomationServer::Focus}};
+        {"focus", &AutomationServer::Focus},   {"key", &AutomationServer::Key}};
 }
 
 void AutomationServer::SetFrameRunner(FrameRunner runner) {
@@ -185,6 +189,11 @@ void AutomationServer::SetPointerSink(PointerSink sink) {
 void AutomationServer::SetFocusSink(FocusSink sink) {
     CLAW_ASSERT(sink, "the automation server needs a focus sink");
     _focusSink = std::move(sink);
+}
+
+void AutomationServer::SetKeySink(KeySink sink) {
+    CLAW_ASSERT(sink, "the automation server needs a key sink");
+    _keySink = std::move(sink);
 }
 
 void AutomationServer::AddCommand(std::string name, CommandHandler handler) {
@@ -306,6 +315,16 @@ Json AutomationServer::Focus(const Json& request) {
     if (std::optional<std::string> refused = _focusSink(focused.get<bool>()))
         throw AutomationError(*refused);
     return Json{{"focused", focused}};
+}
+
+Json AutomationServer::Key(const Json& request) {
+    const Json& name = Field(request, "key");
+    std::optional<KeyCode> key;
+    if (name.is_string()) key = ParseKeyName(name.get_ref<const std::string&>());
+    // F1 is the desktop's own key: its debug panel is no part of a run.
+    if (!key || *key == KeyCode::F1) throw AutomationError("\"key\" must be \"Escape\"");
+    if (std::optional<std::string> refused = _keySink(*key)) throw AutomationError(*refused);
+    return Json{{"key", name}};
 }
 
 Json AutomationServer::Screen(const Json&) {

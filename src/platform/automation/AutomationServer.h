@@ -2,6 +2,7 @@
 
 #include "platform/automation/AutomationContext.h"
 #include "platform/core/Result.h"
+#include "platform/input/KeyCode.h"
 #include "platform/input/PointerEvent.h"
 #include "platform/scene/Object.h"
 
@@ -21,9 +22,9 @@ class SceneNode;
 /// running engine and whatever the context provides. It holds no transport, so tests and tools
 /// call Handle directly; AutomationTransport carries lines over stdin and stdout.
 ///
-/// Pointer input is queued for the next frame, never applied at once; a focus change reaches
-/// the game at once, between frames, as the window's does. "step" is the only request that runs
-/// frames, through the frame runner (by default one engine frame at the target rate).
+/// Pointer and key input is queued for the next frame, never applied at once; a focus change
+/// reaches the game at once, between frames, as the window's does. "step" is the only request that
+/// runs frames, through the frame runner (by default one engine frame at the target rate).
 class AutomationServer final {
 public:
     /// Runs one frame of the program; false when no more frames can run (a replay that ended).
@@ -33,6 +34,8 @@ public:
     /// Takes a change of the app's focus (the window going to the background and back);
     /// returns why it was refused, or nothing.
     using FocusSink = std::function<std::optional<std::string>(bool focused)>;
+    /// Takes a key pressed for the next frame; returns why it was refused, or nothing.
+    using KeySink = std::function<std::optional<std::string>(KeyCode key)>;
     /// Answers a request of its own command with the reply's fields ("ok" is added); throws
     /// AutomationError to refuse it.
     using CommandHandler =
@@ -57,6 +60,7 @@ public:
     void SetFrameRunner(FrameRunner runner);
     void SetPointerSink(PointerSink sink);
     void SetFocusSink(FocusSink sink);
+    void SetKeySink(KeySink sink);
     /// A request of another layer's own ({"cmd":name,...}); the built-in names are taken.
     void AddCommand(std::string name, CommandHandler handler);
 
@@ -88,6 +92,7 @@ private:
     nlohmann::ordered_json Step(const nlohmann::ordered_json& request);
     nlohmann::ordered_json Pointer(const nlohmann::ordered_json& request);
     nlohmann::ordered_json Focus(const nlohmann::ordered_json& request);
+    nlohmann::ordered_json Key(const nlohmann::ordered_json& request);
     nlohmann::ordered_json Screen(const nlohmann::ordered_json& request);
     nlohmann::ordered_json NodeRequest(const nlohmann::ordered_json& request);
     nlohmann::ordered_json Find(const nlohmann::ordered_json& request);
@@ -108,6 +113,7 @@ private:
     FrameRunner _frameRunner;
     PointerSink _pointerSink;
     FocusSink _focusSink;
+    KeySink _keySink;
     std::map<std::string, Handler, std::less<>> _builtIn;
     std::map<std::string, CommandHandler, std::less<>> _commands;
     bool _quitRequested = false;

@@ -40,6 +40,11 @@ void InputRecorder::Queue(const PointerEvent& event) {
     _engine.GetInput().Queue(event);
 }
 
+void InputRecorder::QueueKey(KeyCode key) {
+    if (!_finished) _pending.Keys.push_back(key);
+    _engine.GetInput().QueueKey(key);
+}
+
 void InputRecorder::NotifyFocus(bool focused) {
     if (!_finished) _pending.Focus.push_back(focused);
     _engine.NotifyFocus(focused);

@@ -37,6 +37,8 @@ public:
     void Queue(const PointerEvent& event);
     /// Records the focus change and tells the engine at once (its hooks run inside this call).
     void NotifyFocus(bool focused);
+    /// Records the key for the next frame and queues it.
+    void QueueKey(KeyCode key);
     /// Writes the frame's line, then runs the frame (so a crash inside it still has its input).
     void Frame(float unscaledDelta);
     /// Writes the end line with the final state hash; later frames are no longer recorded.

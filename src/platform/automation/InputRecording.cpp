@@ -54,6 +54,15 @@ std::string ReadFrame(const FloatJson& line, RecordedFrame& frame) {
             frame.Focus.push_back(v.get<bool>());
         }
     }
+    if (auto k = line.find("k"); k != line.end()) {
+        if (!k->is_array()) return "\"k\" must be a list of key names";
+        for (const FloatJson& v : *k) {
+            std::optional<KeyCode> key =
+                v.is_string() ? ParseKeyName(v.get<std::string>()) : std::nullopt;
+            if (!key) return "\"k\" must be a list of key names (\"Escape\")";
+            frame.Keys.push_back(*key);
+        }
+    }
     return {};
 }
 
@@ -107,6 +116,12 @@ std::string InputRecording::FrameLine(const RecordedFrame& frame) {
         for (bool f : frame.Focus)
             focus.push_back(f);
         j["focus"] = std::move(focus);
+    }
+    if (!frame.Keys.empty()) {
+        FloatJson keys = FloatJson::array();
+        for (KeyCode key : frame.Keys)
+            keys.push_back(std::string(KeyName(key)));
+        j["k"] = std::move(keys);
     }
     return Dump(j);
 }

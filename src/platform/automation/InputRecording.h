@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Result.h"
+#include "platform/input/KeyCode.h"
 #include "platform/input/PointerEvent.h"
 
 #include <cstddef>
@@ -27,6 +28,7 @@ struct RecordedFrame {
     float Delta = 0; ///< unscaled seconds, exactly as the frame loop was given it
     std::vector<PointerEvent> Pointer;
     std::vector<bool> Focus;           ///< focus changes, in order (rare; usually empty)
+    std::vector<KeyCode> Keys;         ///< keys pressed, in order (rare; usually empty)
     std::optional<std::uint64_t> Hash; ///< state hash after the frame, at checkpoints
 };
 
@@ -34,6 +36,7 @@ struct RecordedFrame {
 /// frame before it:
 ///   {"format":"clawline-input","version":1,"seed":1234,"meta":{...}}
 ///   {"d":0.016666668,"p":[["down",270,480],["move",275,470]]}   one line per frame
+///   {"d":0.016666668,"k":["Escape"]}                            keys pressed before it
 ///   {"h":"89ab..."}                                             state hash after that frame
 ///   {"end":true,"frames":600,"h":"..."}                         only when the run ended cleanly
 /// Floats are written in their shortest exact form and read back as floats, bit for bit.

@@ -29,6 +29,8 @@ bool InputReplayer::Frame() {
         _engine.NotifyFocus(focused);
     for (const PointerEvent& event : frame.Pointer)
         _engine.GetInput().Queue(event);
+    for (KeyCode key : frame.Keys)
+        _engine.GetInput().QueueKey(key);
     _engine.Frame(frame.Delta);
     ++_next;
     if (frame.Hash) Check(*frame.Hash, "checkpoint");

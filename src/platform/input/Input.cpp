@@ -2,11 +2,31 @@
 
 #include "platform/engine/Engine.h"
 
+#include <algorithm>
+
 namespace clawline {
+
+std::string_view KeyName(KeyCode key) {
+    switch (key) {
+    case KeyCode::Escape:
+        return "Escape";
+    case KeyCode::F1:
+        return "F1";
+    }
+    return "Escape";
+}
+
+std::optional<KeyCode> ParseKeyName(std::string_view name) {
+    for (KeyCode key : {KeyCode::Escape, KeyCode::F1})
+        if (KeyName(key) == name) return key;
+    return std::nullopt;
+}
 
 void InputState::BeginFrame() {
     _down = false;
     _up = false;
+    _keysDown.swap(_keyQueue);
+    _keyQueue.clear();
     while (!_queue.empty()) {
         const PointerEvent e = _queue.front();
         if (e.Action == PointerAction::Move) {
@@ -31,7 +51,13 @@ void InputState::BeginFrame() {
 
 void InputState::Clear() {
     _queue.clear();
+    _keyQueue.clear();
+    _keysDown.clear();
     _down = _up = _held = false;
+}
+
+bool InputState::KeyDown(KeyCode key) const {
+    return std::find(_keysDown.begin(), _keysDown.end(), key) != _keysDown.end();
 }
 
 bool Input::GetPointerDown() {
@@ -45,6 +71,9 @@ bool Input::GetPointerUp() {
 }
 Vec2 Input::PointerPosition() {
     return Engine::Current().GetInput().PointerPosition();
+}
+bool Input::GetKeyDown(KeyCode key) {
+    return Engine::Current().GetInput().KeyDown(key);
 }
 
 } // namespace clawline

@@ -90,10 +90,16 @@ void Window::UpdateSizes() {
     _mapping = PointerMapping(w, h, _drawableWidth, _drawableHeight);
 }
 
-bool Window::PumpEvents(const PointerSink& pointer, const FocusSink& focus) {
+bool Window::PumpEvents(const PointerSink& pointer, const FocusSink& focus, const KeySink& key) {
     bool open = true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        // A press the filter takes never reaches the game; a release still does, so a finger
+        // that went down on the game is lifted there.
+        const bool released = event.type == SDL_MOUSEBUTTONUP && _pointerHeld;
+        if (_filter && _filter(event) && !released && event.type != SDL_QUIT &&
+            event.type != SDL_WINDOWEVENT)
+            continue;
         switch (event.type) {
         case SDL_QUIT:
             open = false;
@@ -120,6 +126,11 @@ bool Window::PumpEvents(const PointerSink& pointer, const FocusSink& focus) {
             _lastPointer = _mapping.ToScreen(static_cast<float>(event.button.x),
                                              static_cast<float>(event.button.y));
             pointer(PointerEvent{PointerAction::Up, _lastPointer});
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.repeat || !key) break;
+            if (event.key.keysym.sym == SDLK_ESCAPE) key(KeyCode::Escape);
+            if (event.key.keysym.sym == SDLK_F1) key(KeyCode::F1);
             break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Vec2.h"
+#include "platform/input/KeyCode.h"
 #include "platform/input/PointerEvent.h"
 #include "platform/render/PointerMapping.h"
 
@@ -9,6 +10,7 @@
 #include <string>
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace clawline {
 
@@ -30,6 +32,10 @@ class Window final {
 public:
     using PointerSink = std::function<void(const PointerEvent&)>;
     using FocusSink = std::function<void(bool focused)>;
+    using KeySink = std::function<void(KeyCode key)>;
+    /// Sees every event first; true when it took the event, which then goes no further (the
+    /// debug panel under the pointer or typing).
+    using EventFilter = std::function<bool(const SDL_Event& event)>;
 
     /// Null with the reason in error when there is no display or no suitable GL.
     static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string* error);
@@ -41,7 +47,11 @@ public:
     /// focus changes to the sinks rather than to the engine, so the program decides whether they
     /// reach it (a recording notes them, a replay drops them). False once the window has been
     /// asked to close.
-    bool PumpEvents(const PointerSink& pointer, const FocusSink& focus);
+    bool PumpEvents(const PointerSink& pointer, const FocusSink& focus, const KeySink& key = {});
+    void SetEventFilter(EventFilter filter) { _filter = std::move(filter); }
+    /// The SDL window and its GL context, for the debug panel's back ends.
+    SDL_Window* Handle() const { return _window; }
+    void* GlContext() const { return _context; }
     /// Shows the frame just drawn.
     void Present();
 
@@ -67,6 +77,7 @@ private:
     bool _pointerHeld = false;
     Vec2 _lastPointer;
     std::string _glDescription;
+    EventFilter _filter;
 };
 
 } // namespace clawline

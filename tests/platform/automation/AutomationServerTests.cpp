@@ -200,6 +200,18 @@ TEST_F(AutomationServerTest, FocusChangesReachTheGameAtOnce) {
     EXPECT_EQ(shooter->Focus(), 2);
 }
 
+TEST_F(AutomationServerTest, AKeyIsQueuedForTheNextFrameAndOnlyTheGamesKeysAreTaken) {
+    ExpectFields(Ask(R"({"cmd":"key","key":"Escape"})"), Json{{"ok", true}, {"key", "Escape"}});
+    EXPECT_FALSE(GetEngine().GetInput().KeyDown(KeyCode::Escape)) << "not before the next frame";
+    Ask(R"({"cmd":"step"})");
+    EXPECT_TRUE(GetEngine().GetInput().KeyDown(KeyCode::Escape));
+    Ask(R"({"cmd":"step"})");
+    EXPECT_FALSE(GetEngine().GetInput().KeyDown(KeyCode::Escape)) << "down for one frame";
+    for (const char* bad : {R"({"cmd":"key"})", R"({"cmd":"key","key":"Space"})",
+                            R"({"cmd":"key","key":"F1"})", R"({"cmd":"key","key":27})"})
+        ExpectFields(Ask(bad), Json{{"ok", false}, {"error", "\"key\" must be \"Escape\""}});
+}
+
 struct FindCase {
     const char* Name;
     const char* Request;

@@ -41,6 +41,10 @@ void Shooter::OnFocusChanged(bool focused) {
 }
 
 void Shooter::OnFrame() {
+    if (Input::GetKeyDown(KeyCode::Escape)) {
+        ++_keys;
+        _holdFire = !_holdFire;
+    }
     if (_paused) return;
     if (Input::GetPointer()) {
         // Turn towards the finger, at a pace that depends on the frame's length.
@@ -52,7 +56,7 @@ void Shooter::OnFrame() {
         // Drift with the finger too, so every position of a drag leaves its mark.
         Node().SetLocalPosition(Node().LocalPosition() + Vec3{(p.x - 270.0f) * 0.001f, 0, 0});
     }
-    if (Input::GetPointerUp()) {
+    if (Input::GetPointerUp() && !_holdFire) {
         ++_shots;
         SceneNode& shot = GetScene().CreateNode("Shot", &Node());
         auto& projectile = shot.AddComponent<Projectile>();

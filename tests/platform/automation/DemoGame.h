@@ -17,6 +17,8 @@ class Shooter final : public Component {
 public:
     int ShotsFired() const { return _shots; }
     int Focus() const { return _focusChanges; }
+    /// Escape presses seen; each one holds the fire or lets it go again.
+    int Keys() const { return _keys; }
 
     void OnFocusChanged(bool focused) override;
 
@@ -30,7 +32,9 @@ private:
 
     int _shots = 0;
     int _focusChanges = 0;
+    int _keys = 0;
     bool _paused = false;
+    bool _holdFire = false;
 };
 
 /// Builds the demo scene:

@@ -54,6 +54,7 @@ TEST(InputRecording, FloatsComeBackBitForBit) {
             {PointerAction::Move, {values[i], -values[(i + 1) % values.size()]}});
         if (i % 7 == 0) frame.Pointer.push_back({PointerAction::Down, {0, 960}});
         if (i % 9 == 0) frame.Focus = {false, true};
+        if (i % 11 == 0) frame.Keys = {KeyCode::Escape};
         if (i % 5 == 0) frame.Hash = 0x0123456789abcdefULL * i;
         recording.Frames.push_back(frame);
     }
@@ -84,6 +85,7 @@ TEST(InputRecording, FloatsComeBackBitForBit) {
                       std::bit_cast<std::uint32_t>(b.Pointer[k].Position.y));
         }
         EXPECT_EQ(a.Focus, b.Focus);
+        EXPECT_EQ(a.Keys, b.Keys);
         EXPECT_EQ(a.Hash, b.Hash);
     }
 }
@@ -95,6 +97,9 @@ TEST(InputRecording, FrameLinesStayCompactAndReadable) {
     frame.Pointer = {{PointerAction::Down, {270, 480.5f}}, {PointerAction::Up, {1, 2}}};
     EXPECT_EQ(InputRecording::FrameLine(frame),
               R"({"d":0.016666668,"p":[["down",270.0,480.5],["up",1.0,2.0]]})");
+    frame.Pointer.clear();
+    frame.Keys = {KeyCode::Escape};
+    EXPECT_EQ(InputRecording::FrameLine(frame), R"({"d":0.016666668,"k":["Escape"]})");
 }
 
 constexpr const char* HEADER = R"({"format":"clawline-input","version":1,"seed":7,"meta":{}})";
@@ -153,6 +158,10 @@ INSTANTIATE_TEST_SUITE_P(
                 WithHeader(R"({"d":0.1,"focus":[1]})"
                            "\n"),
                 "run.rec:2: \"focus\""},
+        BadCase{"BadKey",
+                WithHeader(R"({"d":0.1,"k":["Space"]})"
+                           "\n"),
+                "run.rec:2: \"k\""},
         BadCase{"BadHash", WithHeader("{\"d\":0.1}\n{\"h\":\"zz\"}\n"), "run.rec:3: \"h\""},
         BadCase{"HashBeforeFrames", WithHeader("{\"h\":\"0123456789abcdef\"}\n"),
                 "run.rec:2: a state hash before the first frame"},

@@ -24,7 +24,8 @@ constexpr float DELTAS[] = {1.0f / 60.0f, 0.0171f, 0.0159f, 0.0334f, 0.0004f,
 constexpr int SESSION_FRAMES = 300;
 
 /// A scripted player: every 40 frames a press, a drag across the screen and a release; a focus
-/// loss in the middle. Returns the frames run.
+/// loss in the middle, and an Escape before and after the release of frame 181 that it holds.
+/// Returns the frames run.
 int PlaySession(AutomationDriver& driver) {
     int frames = 0;
     for (int i = 0; i < SESSION_FRAMES; ++i) {
@@ -36,6 +37,7 @@ int PlaySession(AutomationDriver& driver) {
         if (phase == 21) driver.QueuePointer({PointerAction::Up, {x, 320}});
         if (i == 150) driver.NotifyFocus(false);
         if (i == 170) driver.NotifyFocus(true);
+        if (i == 175 || i == 190) driver.QueueKey(KeyCode::Escape);
         if (driver.Frame(DELTAS[i % std::size(DELTAS)])) ++frames;
     }
     return frames;
@@ -118,6 +120,7 @@ TEST_F(ReplayTest, ARecordedRunReplaysToTheSameStateHash) {
     ASSERT_NE(shooter, nullptr);
     EXPECT_GT(shooter->ShotsFired(), 3) << "the recorded taps were played";
     EXPECT_EQ(shooter->Focus(), 2) << "the recorded focus changes were played";
+    EXPECT_EQ(shooter->Keys(), 2) << "the recorded keys were played";
 
     EXPECT_EQ(driver->Hash().Compute(), recorded);
     EXPECT_TRUE(driver->Replayer()->Verified());
@@ -168,6 +171,10 @@ TEST_F(ReplayTest, WhileReplayingOnlyTheRecordingGivesInput) {
     EXPECT_EQ(reply["ok"], false);
     EXPECT_THAT(reply["error"].get<std::string>(), HasSubstr("replay"));
     EXPECT_EQ(GetScene().FindComponent<test::Shooter>()->Focus(), 0);
+    reply = Json::parse(driver->Server().Handle(R"({"cmd":"key","key":"Escape"})"));
+    EXPECT_EQ(reply["ok"], false);
+    driver->QueueKey(KeyCode::Escape);
+    EXPECT_TRUE(GetEngine().GetInput().QueueEmpty()) << "the live keyboard is ignored";
     reply = Json::parse(driver->Server().Handle(R"({"cmd":"step","frames":500})"));
     EXPECT_EQ(reply["frame"], SESSION_FRAMES);
     EXPECT_EQ(reply["ended"], true) << "stepping runs the replay, and stops at its end";
