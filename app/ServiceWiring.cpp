@@ -6,6 +6,7 @@
 #include "platform/services/DesktopAnalyticsService.h"
 #include "platform/services/DesktopAttributionService.h"
 #include "platform/services/DesktopAudio.h"
+#include "platform/services/DesktopDebugPanel.h"
 #include "platform/services/DesktopHaptics.h"
 #include "platform/services/DesktopRemoteVariables.h"
 #include "platform/services/DesktopSocialSdk.h"
@@ -24,6 +25,7 @@ void InstallDesktopServices() {
     Services::Install<AnalyticsService>(std::make_unique<DesktopAnalyticsService>());
     Services::Install<AttributionService>(std::make_unique<DesktopAttributionService>());
     Services::Install<Audio>(std::make_unique<DesktopAudio>());
+    Services::Install<DebugPanel>(std::make_unique<DesktopDebugPanel>());
     Services::Install<Haptics>(std::make_unique<DesktopHaptics>());
     Services::Install<RemoteVariables>(std::make_unique<DesktopRemoteVariables>());
     Services::Install<SocialSdk>(std::make_unique<DesktopSocialSdk>());

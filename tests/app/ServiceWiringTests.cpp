@@ -4,6 +4,7 @@
 #include "platform/services/DesktopAnalyticsService.h"
 #include "platform/services/DesktopAttributionService.h"
 #include "platform/services/DesktopAudio.h"
+#include "platform/services/DesktopDebugPanel.h"
 #include "platform/services/DesktopHaptics.h"
 #include "platform/services/DesktopRemoteVariables.h"
 #include "platform/services/DesktopSocialSdk.h"
@@ -30,6 +31,7 @@ TEST(ServiceWiringTest, TheProgramInstallsTheDesktopBackEndOfEveryService) {
     EXPECT_TRUE((Wired<DesktopAnalyticsService, AnalyticsService>()));
     EXPECT_TRUE((Wired<DesktopAttributionService, AttributionService>()));
     EXPECT_TRUE((Wired<DesktopAudio, Audio>()));
+    EXPECT_TRUE((Wired<DesktopDebugPanel, DebugPanel>()));
     EXPECT_TRUE((Wired<DesktopHaptics, Haptics>()));
     EXPECT_TRUE((Wired<DesktopRemoteVariables, RemoteVariables>()));
     EXPECT_TRUE((Wired<DesktopSocialSdk, SocialSdk>()));

@@ -5,6 +5,7 @@
 #include "platform/services/NullAnalyticsService.h"
 #include "platform/services/NullAttributionService.h"
 #include "platform/services/NullAudio.h"
+#include "platform/services/NullDebugPanel.h"
 #include "platform/services/NullHaptics.h"
 #include "platform/services/NullRemoteVariables.h"
 #include "platform/services/NullSocialSdk.h"
@@ -36,6 +37,7 @@ const std::unordered_map<std::type_index, MakeNull>& NullBackEnds() {
         Row<AnalyticsService, NullAnalyticsService>(),
         Row<AttributionService, NullAttributionService>(),
         Row<Audio, NullAudio>(),
+        Row<DebugPanel, NullDebugPanel>(),
         Row<Haptics, NullHaptics>(),
         Row<RemoteVariables, NullRemoteVariables>(),
         Row<SocialSdk, NullSocialSdk>(),

@@ -4,6 +4,7 @@
 #include "platform/services/AttributionService.h"
 #include "platform/services/Audio.h"
 #include "platform/services/CallRecorder.h"
+#include "platform/services/DebugPanel.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/NullHaptics.h"
 #include "platform/services/RemoteVariables.h"
@@ -59,6 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         MissingService{"attribution",
                        [] { Services::Get<AttributionService>().TrackEvent("token"); }},
         MissingService{"audio", [] { Services::Get<Audio>().Play("click"); }},
+        MissingService{"debug panel", [] { Services::Get<DebugPanel>().Open(); }},
         MissingService{"haptics", [] { Services::Get<Haptics>().Vibrate(); }},
         MissingService{"remote variables",
                        [] { Services::Get<RemoteVariables>().GetString("key"); }},
