@@ -27,6 +27,9 @@ constexpr Vec2 MID{64, 64};
 constexpr float PANEL_RADIUS = 32;
 constexpr float PANEL_BORDER = 40;
 constexpr int PANEL_SIZE = 96;
+constexpr int TRACK_WIDTH = 64;
+constexpr int TRACK_HEIGHT = 32;
+constexpr float TRACK_BORDER = 16;
 const ColorRGBA WHITE = ColorRGBA::White();
 
 std::shared_ptr<UITexture> MakeWhite(std::string_view name) {
@@ -252,6 +255,65 @@ std::shared_ptr<UITexture> MakeDice(std::string_view name) {
     return p.Finish(name);
 }
 
+/// A switch's track: a pill in its state's colour, sliced so it stretches along its length.
+std::shared_ptr<UITexture> MakeTrack(std::string_view name, ColorRGBA fill, ColorRGBA edge) {
+    Painter p(TRACK_WIDTH, TRACK_HEIGHT);
+    p.Fill(RoundBox({32, 16}, {31.5f, 15.5f}, 15.5f), edge);
+    p.Fill(RoundBox({32, 17}, {29, 13}, 13), fill);
+    return p.Finish(name);
+}
+
+std::shared_ptr<UITexture> MakeToggleOn(std::string_view name) {
+    return MakeTrack(name, ColorRGBA::FromBytes(69, 204, 82), ColorRGBA::FromBytes(31, 122, 43));
+}
+
+std::shared_ptr<UITexture> MakeToggleOff(std::string_view name) {
+    return MakeTrack(name, ColorRGBA::FromBytes(92, 98, 122), ColorRGBA::FromBytes(44, 48, 66));
+}
+
+/// A switch's knob: a disc with a dark rim, so it reads on either track. On, it carries a
+/// small tick; off, a bar, so the state shows without the colour.
+std::shared_ptr<UITexture> MakeKnob(std::string_view name, bool on) {
+    Painter p(SIZE, SIZE);
+    p.Fill(Circle({64, 60}, 62), ColorRGBA::Black().WithAlpha(0.3f));
+    p.Fill(Circle(MID, 58), WHITE);
+    ColorRGBA mark = on ? ColorRGBA::FromBytes(45, 160, 60) : ColorRGBA::FromBytes(120, 126, 150);
+    if (on)
+        p.Fill(TickShape(0.45f, 6), mark);
+    else
+        p.Fill(RoundBox(MID, {18, 6}, 6), mark);
+    return p.Finish(name);
+}
+
+std::shared_ptr<UITexture> MakeKnobOn(std::string_view name) {
+    return MakeKnob(name, true);
+}
+
+std::shared_ptr<UITexture> MakeKnobOff(std::string_view name) {
+    return MakeKnob(name, false);
+}
+
+/// A phone on its side, shaking: its body and two wave marks each side.
+std::shared_ptr<UITexture> MakeVibrate(std::string_view name) {
+    Painter p(SIZE, SIZE);
+    p.Fill(RoundBox(MID, {24, 40}, 8), WHITE);
+    p.Cut(RoundBox({64, 68}, {16, 26}, 3));
+    for (float side : {-1.0f, 1.0f}) {
+        p.Fill(Capsule({64 + side * 36, 44}, {64 + side * 36, 84}, 5), WHITE);
+        p.Fill(Capsule({64 + side * 52, 52}, {64 + side * 52, 76}, 5), WHITE);
+    }
+    return p.Finish(name);
+}
+
+/// A shield with a tick: the privacy settings.
+std::shared_ptr<UITexture> MakeShield(std::string_view name) {
+    Painter p(SIZE, SIZE);
+    p.Fill(Union({RoundBox({64, 84}, {40, 28}, 10), Polygon({{24, 84}, {104, 84}, {64, 10}}, 6)}),
+           WHITE);
+    p.Cut(TickShape(0.5f, 7));
+    return p.Finish(name);
+}
+
 /// The screen's edges, strongest at the border and gone a quarter of the way in; the corners are
 /// rounded off like a phone's screen.
 std::shared_ptr<UITexture> MakeVignette(std::string_view name) {
@@ -296,6 +358,12 @@ const Entry ENTRIES[] = {
     {"Boost", MakeBoost},
     {"Drop", MakeDrop},
     {"Dice", MakeDice},
+    {"ToggleOn", MakeToggleOn},
+    {"ToggleOff", MakeToggleOff},
+    {"KnobOn", MakeKnobOn},
+    {"KnobOff", MakeKnobOff},
+    {"Vibrate", MakeVibrate},
+    {"Shield", MakeShield},
 };
 
 } // namespace
@@ -318,6 +386,8 @@ std::shared_ptr<UITexture> ProceduralSprites::Make(std::string_view name) {
 
 SpriteBorder ProceduralSprites::BorderOf(std::string_view name) {
     if (name == "RoundedPanel") return {PANEL_BORDER, PANEL_BORDER, PANEL_BORDER, PANEL_BORDER};
+    if (name == "ToggleOn" || name == "ToggleOff")
+        return {TRACK_BORDER, TRACK_BORDER, TRACK_BORDER, TRACK_BORDER};
     return {};
 }
 

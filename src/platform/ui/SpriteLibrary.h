@@ -41,6 +41,13 @@ public:
     static constexpr std::string_view DROP = "Drop";
     /// A die: a random draw.
     static constexpr std::string_view DICE = "Dice";
+    /// A switch's track, on and off, in its colours (sliced), and its knob.
+    static constexpr std::string_view TOGGLE_ON = "ToggleOn";
+    static constexpr std::string_view TOGGLE_OFF = "ToggleOff";
+    static constexpr std::string_view KNOB_ON = "KnobOn";
+    static constexpr std::string_view KNOB_OFF = "KnobOff";
+    static constexpr std::string_view VIBRATE = "Vibrate";
+    static constexpr std::string_view SHIELD = "Shield";
 
     SpriteLibrary() = delete;
 
