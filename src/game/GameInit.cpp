@@ -10,6 +10,7 @@
 #include "platform/services/SocialSdk.h"
 #include "platform/time/Time.h"
 #include "services/Analytics.h"
+#include "services/DebugOptions.h"
 #include "services/SoundManager.h"
 
 namespace clawline {
@@ -52,6 +53,7 @@ void GameInit::AfterFirstSceneLoad() {
     _sceneLoadedHandler = {};
     AdManager::InitializeAfterLoad();
     Analytics::Init();
+    DebugOptions::OnStartup();
 }
 
 void GameInit::OnDestroy() {
