@@ -42,8 +42,15 @@ void UIToggleSwitch::MoveIndicator(bool state, bool animate) {
     RectTransform* knob = ToggleIndicator.Get();
     if (!knob) return;
     _slide.Kill();
-    _slide = Tween::LocalMoveX(knob->Node(), state ? OnX : OffX, animate ? SLIDE_SECONDS : 0.0f)
-                 .SetRealTime();
+    const float x = state ? OnX : OffX;
+    if (!animate) {
+        // At once means now, not on the next tween update: the view reads the knob as it opens.
+        Vec3 at = knob->Node().LocalPosition();
+        at.x = x;
+        knob->Node().SetLocalPosition(at);
+        return;
+    }
+    _slide = Tween::LocalMoveX(knob->Node(), x, SLIDE_SECONDS).SetRealTime();
 }
 
 } // namespace clawline

@@ -32,7 +32,6 @@ namespace {
 
 using TavrinLocalization::Strings;
 
-constexpr ColorRGBA DIM{0.03f, 0.04f, 0.10f, 0.86f};
 constexpr ColorRGBA GREY{0.46f, 0.49f, 0.56f, 1.0f};
 constexpr ColorRGBA GREY_EDGE{0.27f, 0.29f, 0.35f, 1.0f};
 constexpr ColorRGBA BAR_BACK{0.05f, 0.06f, 0.12f, 0.9f};
@@ -70,18 +69,6 @@ constexpr std::array<Zone, 4> ZONES{{
     {0.5f, 0.8f, 3, {0.90f, 0.30f, 0.42f, 1.0f}},
     {0.8f, 1.15f, 2, {0.58f, 0.32f, 0.86f, 1.0f}},
 }};
-
-/// A full-screen dim over the play field on the view's own node; it takes the presses, so
-/// nothing behind an open view reacts to them. Its own place in the order, just under the
-/// view's, keeps it beneath the content whatever the order of the nodes.
-void Backdrop(SceneNode& view) {
-    RectTransform& back = RectTransform::Create(view, "Backdrop");
-    back.Stretch();
-    Canvas& below = back.Node().AddComponent<Canvas>();
-    below.OverrideSorting = true;
-    below.SortOrder = view.GetComponent<Canvas>()->SortOrder - 1;
-    ViewParts::Picture(back, SpriteLibrary::WHITE, DIM).RaycastTarget = true;
-}
 
 RectTransform& Place(SceneNode& parent, const char* name, float y, Vec2 size, float x = 0.5f) {
     RectTransform& rect = RectTransform::Create(parent, name);
@@ -278,7 +265,7 @@ void BuildConfetti(UIViewEnd& view) {
 void EndViewsBuilder::BuildEndView(UIViewEnd& view, SceneNode& area, const UIViewTop& top) {
     SceneNode& root = view.Node();
     view.CanvasGroup = &root.AddComponent<CanvasGroup>();
-    Backdrop(root);
+    ViewParts::Backdrop(root);
     BuildCounter(view, area, top);
 
     RectTransform& glow = Place(area, "Glow", HEADER_Y, {1000, 1000});
@@ -336,7 +323,7 @@ void EndViewsBuilder::BuildEndView(UIViewEnd& view, SceneNode& area, const UIVie
 }
 
 void EndViewsBuilder::BuildRetryView(UIViewRetry& view, SceneNode& area) {
-    Backdrop(view.Node());
+    ViewParts::Backdrop(view.Node());
     Caption(area, "Title", 0.74f, {1000, 200}, Strings::Get("RETRY"), 130);
 
     RectTransform& timer = Place(area, "Timer", 0.53f, {380, 380});
@@ -364,7 +351,7 @@ void EndViewsBuilder::BuildRetryView(UIViewRetry& view, SceneNode& area) {
 void EndViewsBuilder::BuildSuperRvView(UIViewSuperRv& view, SceneNode& area) {
     SceneNode& root = view.Node();
     view.CanvasGroup = &root.AddComponent<CanvasGroup>();
-    Backdrop(root);
+    ViewParts::Backdrop(root);
     Caption(area, "Title", 0.74f, {1000, 180}, Strings::Get("SUPER_LAUNCH"), 110).Color =
         ViewParts::GOLD;
     RectTransform& glow = Place(area, "Glow", 0.55f, {760, 760});
@@ -378,7 +365,7 @@ void EndViewsBuilder::BuildSuperRvView(UIViewSuperRv& view, SceneNode& area) {
 void EndViewsBuilder::BuildUnlockView(UIViewUnlock& view, SceneNode& area) {
     SceneNode& root = view.Node();
     view.CanvasGroup = &root.AddComponent<CanvasGroup>();
-    Backdrop(root);
+    ViewParts::Backdrop(root);
     Caption(area, "Title", 0.78f, {1000, 180}, Strings::Get("NEW_SKIN"), 130).Color =
         ViewParts::GOLD;
     RectTransform& glow = Place(area, "Glow", 0.55f, {1000, 1000});

@@ -2,6 +2,7 @@
 
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteLibrary.h"
@@ -46,6 +47,17 @@ Image& ViewParts::Picture(RectTransform& rect, std::string_view sprite, ColorRGB
     image.Type = type;
     image.RaycastTarget = false;
     return image;
+}
+
+Image& ViewParts::Backdrop(SceneNode& view) {
+    RectTransform& back = RectTransform::Create(view, "Backdrop");
+    back.Stretch();
+    Canvas& below = back.Node().AddComponent<Canvas>();
+    below.OverrideSorting = true;
+    below.SortOrder = view.GetComponent<Canvas>()->SortOrder - 1;
+    Image& dim = Picture(back, SpriteLibrary::WHITE, BACKDROP);
+    dim.RaycastTarget = true;
+    return dim;
 }
 
 Image& ViewParts::Panel(RectTransform& rect, ColorRGBA color) {

@@ -24,6 +24,8 @@ public:
 
     static constexpr ColorRGBA PANEL{0.12f, 0.15f, 0.26f, 0.8f};
     static constexpr ColorRGBA OUTLINE{0.05f, 0.05f, 0.1f, 1.0f};
+    /// The dim behind a view.
+    static constexpr ColorRGBA BACKDROP{0.03f, 0.04f, 0.10f, 0.86f};
     static constexpr ColorRGBA GOLD{1.0f, 0.82f, 0.2f, 1.0f};
     static constexpr ColorRGBA GREEN{0.27f, 0.80f, 0.32f, 1.0f};
     static constexpr ColorRGBA GREEN_EDGE{0.12f, 0.48f, 0.17f, 1.0f};
@@ -37,6 +39,10 @@ public:
     /// A picture on the rectangle's node; it never takes the pointer.
     static Image& Picture(RectTransform& rect, std::string_view sprite, ColorRGBA color,
                           ImageType type = ImageType::Simple);
+    /// A full-screen dim over the play field on a view's own node; it takes the presses, so
+    /// nothing behind an open view reacts to them. Its own place in the order, just under the
+    /// view's, keeps it beneath the content whatever the order of the nodes.
+    static Image& Backdrop(SceneNode& view);
     /// A rounded panel on the rectangle's node.
     static Image& Panel(RectTransform& rect, ColorRGBA color);
     /// A button of the rectangle: a face on a darker slab, pressed as one. Its content goes on

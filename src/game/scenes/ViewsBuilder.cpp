@@ -5,6 +5,7 @@
 #include "game/scenes/HudBuilder.h"
 #include "game/scenes/MenuBuilder.h"
 #include "game/scenes/ShopBuilder.h"
+#include "game/scenes/SettingsViewBuilder.h"
 #include "game/scenes/ViewParts.h"
 #include "platform/scene/Scene.h"
 #include "platform/services/Strings.h"
@@ -119,8 +120,9 @@ SceneNode& ViewsBuilder::Build(Scene& scene) {
     EndViewsBuilder::BuildUnlockView(unlock, SafeArea(unlock));
     UIViewShop& shop = AddView<UIViewShop>(root, "UIViewShop", 24, false, {}, {}, "");
     ShopBuilder::Build(shop, SafeArea(shop));
-    AddView<UIViewSettings>(root, "UIViewSettings", 30, false, {0.1f, 0.3f}, {0.9f, 0.7f},
-                            "SETTINGS");
+    UIViewSettings& settings =
+        AddView<UIViewSettings>(root, "UIViewSettings", 30, false, {}, {}, "");
+    SettingsViewBuilder::BuildSettingsView(settings, SafeArea(settings));
     BuildCrossPromo(root);
     return root;
 }
