@@ -20,9 +20,13 @@
 #include "platform/graphics/Camera.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/ControllerRumble.h"
+#include "platform/render/DebugPanelOverlay.h"
 #include "platform/render/FrameTimeStats.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/SdlSystemShell.h"
 #include "platform/render/Window.h"
+#include "platform/services/DesktopDebugPanel.h"
+#include "platform/services/DesktopSystemShell.h"
 #include "platform/services/EventLog.h"
 #include "platform/services/Services.h"
 #include "platform/storage/Storage.h"
@@ -90,6 +94,7 @@ int App::Run() {
     ConfigureDesktopRemoteVariables(_options.RemoteConfig, _options.RemoteConfigDelay);
     ConfigureDesktopAds(_options.Ads, _options.Headless);
     ConfigureDesktopStoreReview();
+    ConfigureDesktopDebugPanel();
     Random::SetSeed(_options.Seed.value_or(Random::DEFAULT_SEED));
     SetScreenSize(_options.Width, _options.Height);
 
@@ -308,6 +313,16 @@ int App::RunWindowed(Engine& engine) {
     };
     followWindowSize();
     engine.SetRenderer(renderer.get());
+    // With a window there is a display: its clipboard and browser are the system's.
+    Services::Install<SystemShell>(std::make_unique<SdlSystemShell>());
+    auto* debugPanel = dynamic_cast<DesktopDebugPanel*>(&Services::Get<DebugPanel>());
+    std::unique_ptr<DebugPanelOverlay> overlay;
+    if (debugPanel) {
+        overlay = std::make_unique<DebugPanelOverlay>(*window, *debugPanel);
+        window->SetEventFilter(
+            [&overlay](const SDL_Event& event) { return overlay->TakeEvent(event); });
+        renderer->SetOverlay([&overlay] { overlay->Draw(); });
+    }
 
     const float stepDelta = FixedFrameDelta();
     std::unique_ptr<AutomationDriver> driver =
@@ -347,7 +362,10 @@ int App::RunWindowed(Engine& engine) {
     };
     const Window::FocusSink focus = [&](bool focused) { driver->NotifyFocus(focused); };
     const Window::KeySink key = [&](KeyCode pressed) {
-        if (pressed != KeyCode::F1) driver->QueueKey(pressed);
+        if (pressed != KeyCode::F1)
+            driver->QueueKey(pressed);
+        else if (debugPanel)
+            debugPanel->Toggle();
     };
     auto pumpEvents = [&] {
         if (windowOpen && !window->PumpEvents(pointer, focus, key)) windowOpen = false;
@@ -410,6 +428,10 @@ int App::RunWindowed(Engine& engine) {
     int status = driver->Finish();
     if (status == 0) status = botStatus;
     engine.SetRenderer(nullptr);
+    renderer->SetOverlay(nullptr);
+    window->SetEventFilter(nullptr);
+    overlay.reset();
+    Services::Install<SystemShell>(std::make_unique<DesktopSystemShell>());
     ConnectHapticMotor(nullptr);
     CloseAudioDevice(std::move(audio));
     if (stats.Count() > 0) {

@@ -33,6 +33,7 @@
 #include "platform/services/DesktopAudio.h"
 #include "platform/services/DesktopBannerView.h"
 #include "platform/services/DesktopCrossPromoView.h"
+#include "platform/services/DesktopDebugPanel.h"
 #include "platform/services/DesktopHaptics.h"
 #include "platform/services/Services.h"
 #include "platform/services/TavrinGDPR.h"
@@ -47,6 +48,7 @@
 #include "player/SuperLaunchPickup.h"
 #include "services/SoundManager.h"
 #include "ui/UIController.h"
+#include "ui/UIViewSettings.h"
 
 #include <map>
 #include <string>
@@ -511,6 +513,14 @@ void ConnectGameState(AutomationContext& context) {
         return sound;
     });
     context.AddStateField("ads", [] { return AdsState(); });
+    context.AddStateField("debugPanel", []() -> nlohmann::ordered_json {
+        const DebugPanel& panel = Services::Get<DebugPanel>();
+        nlohmann::ordered_json state{{"open", panel.IsOpen()},
+                                     {"unlocked", UIViewSettings::DebugOpen}};
+        if (auto* desktop = dynamic_cast<const DesktopDebugPanel*>(&panel))
+            state["awaitingCode"] = desktop->AwaitingCode();
+        return state;
+    });
     context.SetPlayerRecord([]() -> nlohmann::ordered_json {
         // The record as the file holds it; the live record before the first save, and in a
         // designer's run that keeps the file as it is.
@@ -580,6 +590,19 @@ void ConnectGameCommands(AutomationServer& server) {
     server.AddCommand("adClose", finishAd(false));
     // {"cmd":"sound","on":false}: the player's sound switch, as the settings' sound button sets
     // it: heard or silent at once, and kept.
+    // {"cmd":"debugOption","name":"SaveLogs"}: presses an option of the open debug panel, as
+    // its button does.
+    server.AddCommand("debugOption", [](const nlohmann::ordered_json& request) {
+        auto name = request.find("name");
+        if (name == request.end() || !name->is_string())
+            throw AutomationError("debugOption needs the option's \"name\"");
+        auto* panel = dynamic_cast<DesktopDebugPanel*>(&Services::Get<DebugPanel>());
+        if (!panel || !panel->IsOpen() || panel->AwaitingCode())
+            throw AutomationError("the debug panel is not open");
+        if (!panel->Press(name->get<std::string>()))
+            throw AutomationError("the debug panel offers no such option");
+        return nlohmann::ordered_json{{"pressed", *name}};
+    });
     server.AddCommand("sound", [](const nlohmann::ordered_json& request) {
         auto on = request.find("on");
         if (on == request.end() || !on->is_boolean())

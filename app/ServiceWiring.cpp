@@ -17,6 +17,7 @@
 #include "platform/services/Services.h"
 #include "platform/services/SimulatedAdSettings.h"
 #include "platform/services/StoreReviewSettings.h"
+#include "services/DebugSettings.h"
 
 namespace clawline {
 
@@ -105,6 +106,11 @@ void ConfigureDesktopAds(const std::string& overrides, bool headless) {
     }
     if (auto* consent = dynamic_cast<DesktopTavrinGDPR*>(&Services::Get<TavrinGDPR>()))
         consent->ClosesByItself = headless;
+}
+
+void ConfigureDesktopDebugPanel() {
+    if (auto* panel = dynamic_cast<DesktopDebugPanel*>(&Services::Get<DebugPanel>()))
+        panel->EntryCodeSha256 = DebugSettings::Shipped().EntryCodeSha256;
 }
 
 void ConfigureDesktopStoreReview() {

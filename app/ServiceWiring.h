@@ -41,4 +41,8 @@ void ConfigureDesktopAds(const std::string& overrides, bool headless);
 /// file is logged and the store stays missing); nothing when another back end is installed.
 void ConfigureDesktopStoreReview();
 
+/// Gives the installed desktop debug panel the entry code of the debug settings; nothing when
+/// another back end is installed.
+void ConfigureDesktopDebugPanel();
+
 } // namespace clawline

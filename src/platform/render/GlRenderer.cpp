@@ -793,6 +793,11 @@ void GlRenderer::SetViewportSize(int width, int height) {
 
 void GlRenderer::Render(Scene& scene) {
     _impl->Render(scene);
+    if (_overlay) _overlay();
+}
+
+void GlRenderer::SetOverlay(std::function<void()> overlay) {
+    _overlay = std::move(overlay);
 }
 
 bool GlRenderer::RenderToTexture(const SceneNode& root, const Camera& camera, UITexture& target) {

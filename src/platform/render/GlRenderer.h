@@ -3,6 +3,7 @@
 #include "platform/engine/FrameRenderer.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,8 @@ public:
     /// every frame.
     void SetViewportSize(int width, int height);
     void Render(Scene& scene) override;
+    /// Drawn over every frame after the interface (the debug panel); empty for none.
+    void SetOverlay(std::function<void()> overlay);
     /// Drawn at twice the size and averaged down, so edges come out smooth.
     bool RenderToTexture(const SceneNode& root, const Camera& camera, UITexture& target) override;
     /// Writes what the last Render drew (before it is presented) as a PNG.
@@ -36,6 +39,7 @@ public:
 private:
     explicit GlRenderer(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> _impl;
+    std::function<void()> _overlay;
 };
 
 } // namespace clawline
