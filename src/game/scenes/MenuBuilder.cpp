@@ -130,8 +130,8 @@ UIWorldTracker& BuildTracker(SceneNode& area) {
 
 /// A buy button's face: its title, its picture, and the price along the bottom with the video
 /// icon beside it for the free offer.
-void BuildBuyFace(PricedButton& buy, Button& button, const char* titleKey,
-                  std::string_view picture, float iconX) {
+void BuildBuyFace(PricedButton& buy, Button& button, const char* titleKey, std::string_view picture,
+                  float iconX) {
     SceneNode& face = ViewParts::Face(button);
     RectTransform& title = RectTransform::Create(face, "Title");
     title.Set({0, 1}, {1, 1}, {0.5f, 1}, {0, -12}, {-24, 62});
