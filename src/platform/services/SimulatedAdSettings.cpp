@@ -1,7 +1,7 @@
 #include "platform/services/SimulatedAdSettings.h"
 
 #include "platform/storage/FileReader.h"
-#include "platform/storage/JsonNesting.h"
+#include "platform/storage/JsonObjectText.h"
 
 #include <array>
 #include <charconv>
@@ -97,13 +97,9 @@ std::string_view Trim(std::string_view s) {
 Result<SimulatedAdSettings> SimulatedAdSettings::Parse(std::string_view text,
                                                        std::string_view source) {
     const std::string file(source);
-    if (int depth = JsonNestingDepth(text); depth > MAX_NESTING)
-        return DataError(
-            file, "",
-            fmt::format("the file nests {} levels deep, more than {}", depth, MAX_NESTING));
-    Json json = Json::parse(text, nullptr, false);
-    if (json.is_discarded()) return DataError(file, "", "the file is not valid JSON");
-    if (!json.is_object()) return DataError(file, "", "the file does not hold an object");
+    Result<Json> parsed = JsonObjectText::Parse(text, file, MAX_NESTING);
+    if (!parsed) return parsed.Errors();
+    Json json = std::move(parsed).Value();
     SimulatedAdSettings settings;
     std::vector<DataError> problems;
     for (const auto& [key, value] : json.items()) {
