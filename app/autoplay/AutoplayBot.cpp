@@ -34,6 +34,15 @@ constexpr int AFTER_TAP = 2;
 constexpr int AGREE_FRAMES = 4;
 /// Frames the menu is given to take a press before the finger tries another spot.
 constexpr int MENU_PRESS_FRAMES = 20;
+/// Frames the crosshair may rest on something else to grab, the aim settled, before the bot
+/// takes that instead: a bomb or a crate in the line of fire is worth having, and taking it
+/// clears the way.
+constexpr int IN_THE_WAY_FRAMES = 10;
+/// Frames the crosshair may rest on something else that cannot be taken (an enemy that must be
+/// hit first, a wall), the aim settled, before the shot is given up as blocked from here.
+constexpr int BLOCKED_FRAMES = 20;
+/// Degrees from the aim within which what the crosshair shows is what stands in the way.
+constexpr float SETTLED = 2.0f;
 /// Frames the finger may sit at the screen's edge, short of its aim, before it lets go.
 constexpr int EDGE_FRAMES = 3;
 /// Frames with nothing to shoot at before what was learned is forgotten and tried again.
@@ -213,6 +222,8 @@ void AutoplayBot::StartShot(const BotSight& sight) {
     _phase = Phase::Aiming;
     _aimFrames = 0;
     _agreeFrames = 0;
+    _inTheWayFrames = 0;
+    _blockedFrames = 0;
     _edgeFrames = 0;
     if (_shot) Log::Debug(fmt::format("[Autoplay] frame {}: {}", sight.Frame, _shot->Label));
 }
@@ -246,6 +257,21 @@ void AutoplayBot::Aim(const BotSight& sight, bool waking) {
         goal->Crosshair.empty() || (sight.RaycastState == goal->Crosshair &&
                                     (claw.AimAtRoot == goal->On || claw.AimAt == goal->On));
     _agreeFrames = agrees && !goal->Crosshair.empty() ? _agreeFrames + 1 : 0;
+    std::optional<BotShot> inTheWay;
+    bool settled = error <= std::max(goal->Tolerance, SETTLED);
+    bool onOther = !agrees && !goal->Crosshair.empty() && settled && !claw.AimAt.empty();
+    if (onOther && sight.RaycastState == "Grab") inTheWay = _tactics.InTheWay(sight);
+    _inTheWayFrames = inTheWay ? _inTheWayFrames + 1 : 0;
+    _blockedFrames = onOther && !inTheWay ? _blockedFrames + 1 : 0;
+    if (inTheWay && _inTheWayFrames >= IN_THE_WAY_FRAMES && !waking) {
+        _finger.Lift();
+        _fired = *inTheWay;
+        _firedFrom = claw.Position;
+        _phase = Phase::Released;
+        Log::Debug(fmt::format("[Autoplay] frame {}: fired ({} instead of {})", sight.Frame,
+                               inTheWay->Label, _shot->Label));
+        return;
+    }
     bool ready = goal->Crosshair.empty() ? error <= goal->Tolerance && !goal->Wait
                                          : _agreeFrames >= 1 && (error <= goal->Tolerance ||
                                                                  _agreeFrames >= AGREE_FRAMES);
@@ -260,12 +286,13 @@ void AutoplayBot::Aim(const BotSight& sight, bool waking) {
                                _shot->Label, error));
         return;
     }
-    if (++_aimFrames > AIM_FRAMES) {
-        Log::Debug(
-            fmt::format("[Autoplay] frame {}: could not aim ({})", sight.Frame, _shot->Label));
+    if (++_aimFrames > AIM_FRAMES || _blockedFrames > BLOCKED_FRAMES) {
+        Log::Debug(fmt::format("[Autoplay] frame {}: could not aim ({}){}", sight.Frame,
+                               _shot->Label, _blockedFrames > BLOCKED_FRAMES ? ", blocked" : ""));
         _tactics.GaveUp(sight, *_shot);
         _shot.reset();
         _aimFrames = 0;
+        _blockedFrames = 0;
         return;
     }
 

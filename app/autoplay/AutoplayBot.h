@@ -66,6 +66,8 @@ private:
     Vec3 _firedFrom;
     int _aimFrames = 0;
     int _agreeFrames = 0;
+    int _inTheWayFrames = 0;
+    int _blockedFrames = 0;
     int _edgeFrames = 0;
     int _pressFrame = 0;
     int _cooldown = 0;

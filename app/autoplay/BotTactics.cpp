@@ -25,6 +25,8 @@ constexpr float SAME_SPOT = 0.5f;
 constexpr int TRIES = 2;
 /// A throw passing nearer a friend than this could hurt it.
 constexpr float FRIEND_CLEARANCE = 1.3f;
+/// Nor may a throw land nearer a friend than this, on the floor.
+constexpr float FRIEND_SPLASH = 3.5f;
 /// After a pull the firing point stands this far from the pull point (below and past it).
 constexpr Vec3 AFTER_PULL{0.0f, -0.35f, 0.15f};
 /// Hops the route planner looks ahead.
@@ -32,6 +34,12 @@ constexpr int MAX_HOPS = 12;
 /// Frames a thrown object is left to fly and land before the claw may fetch it again: fired
 /// after at once, the claw catches it in the air and the throw is lost.
 constexpr int THROWN_FRAMES = 90;
+/// A bomb goes down on the floor this far short of its enemy (times the enemy's scale): flown
+/// into the enemy it counts as a plain hit, and the push-back that starts makes the enemy shrug
+/// off the blast that follows. The blast reaches everyone within its radius of the floor.
+constexpr float BOMB_SHORT = 2.2f;
+/// The game's blast radius, less a little for the bounce before the bomb goes off.
+constexpr float BLAST_REACH = 6.5f;
 
 bool IsGrabbableEnemy(const SeenEnemy& e) {
     return e.Alive() && !e.Friend && !e.NoGrab && (e.MaxHealth <= 0 || e.Deactivated);
@@ -96,6 +104,11 @@ void BotTactics::Reset() {
 
 void BotTactics::Threw(const std::string& ref, int frame) {
     if (!ref.empty()) _thrown[ref] = frame;
+}
+
+bool BotTactics::RecentlyThrown(const BotSight& sight, const std::string& ref) const {
+    auto thrown = _thrown.find(ref);
+    return thrown != _thrown.end() && sight.Frame - thrown->second < THROWN_FRAMES;
 }
 
 bool BotTactics::IsBlocked(const BotSight& sight, const std::string& ref) const {
@@ -180,9 +193,7 @@ std::optional<BotShot> BotTactics::ChooseAmmo(const BotSight& sight) const {
     float bestScore = -std::numeric_limits<float>::max();
     for (const SeenTarget& t : sight.Targets) {
         if (t.IsPull() || !t.CarriedBy.empty()) continue;
-        if (auto thrown = _thrown.find(t.Ref);
-            thrown != _thrown.end() && sight.Frame - thrown->second < THROWN_FRAMES)
-            continue;
+        if (RecentlyThrown(sight, t.Ref)) continue;
         if (!CanFireAt(sight, t.Ref, t.Position)) continue;
         float score = -Vec3::Distance(claw.Position, t.Position);
         if (t.Kind == "Bomb") score += 20.0f;
@@ -195,15 +206,35 @@ std::optional<BotShot> BotTactics::ChooseAmmo(const BotSight& sight) const {
     return BotShot{BotShot::Kind::Grab, best->Ref, false, {}, "grab " + best->Name + " to throw"};
 }
 
+std::optional<BotShot> BotTactics::InTheWay(const BotSight& sight) const {
+    if (!sight.Claw || sight.Claw->Holding) return std::nullopt;
+    const SeenClaw& claw = *sight.Claw;
+    if (const SeenTarget* t = sight.TargetByRef(claw.AimAt);
+        t && !t->IsPull() && !RecentlyThrown(sight, t->Ref) && !IsBlocked(sight, t->Ref))
+        return BotShot{BotShot::Kind::Grab, t->Ref, false, {}, "grab " + t->Name + " in the way"};
+    if (const SeenEnemy* e = sight.EnemyByRef(claw.AimAtRoot); e && IsGrabbableEnemy(*e))
+        return BotShot{BotShot::Kind::Grab, e->Ref, true, {}, "grab " + e->Name + " in the way"};
+    return std::nullopt;
+}
+
 Vec3 BotTactics::ThrowPoint(const BotSight& sight, const SeenEnemy& enemy, float flightTime) const {
-    (void)sight;
-    Vec3 at = enemy.Position + Vec3{0.0f, 0.9f * enemy.Scale, 0.0f};
+    Vec3 feet = enemy.Position;
     auto it = _tracks.find(enemy.Ref);
     if (it != _tracks.end()) {
         Vec3 v = it->second.Velocity;
-        at += Vec3{v.x, 0.0f, v.z} * flightTime;
+        feet += Vec3{v.x, 0.0f, v.z} * flightTime;
     }
-    return at;
+    if (IsBombThrow(sight)) {
+        Vec3 back = sight.Claw->Position - feet;
+        back.y = 0.0f;
+        if (back.Length() > 0.01f) feet += back.Normalized() * (BOMB_SHORT * enemy.Scale);
+        return feet;
+    }
+    return feet + Vec3{0.0f, 0.9f * enemy.Scale, 0.0f};
+}
+
+bool BotTactics::IsBombThrow(const BotSight& sight) {
+    return sight.Claw && sight.Claw->Holding && sight.Claw->Holding->Kind == "Bomb";
 }
 
 bool BotTactics::ThrowIsClear(const BotSight& sight, Vec3 at, const std::string& ref) const {
@@ -214,6 +245,11 @@ bool BotTactics::ThrowIsClear(const BotSight& sight, Vec3 at, const std::string&
     if (IsBlocked(sight, ref)) return false;
     for (const SeenEnemy& e : sight.Enemies) {
         if (!e.Friend || !e.Alive()) continue;
+        // What a throw hits flies on, and a dead body thrown hurts whoever it lands on; a
+        // bomb's blast reaches farther still.
+        float splash = held.Kind == "Bomb" ? BLAST_REACH + 1.5f : FRIEND_SPLASH;
+        if (Vec3::Distance(e.Position, Vec3{at.x, e.Position.y, at.z}) < splash * e.Scale)
+            return false;
         for (float t = 0; t <= lob.FlightTime; t += 0.05f)
             if (Vec3::Distance(AimSolver::ThrowPosition(claw, held, lob.Aim, t), Chest(e)) <
                 FRIEND_CLEARANCE * e.Scale)
@@ -230,7 +266,10 @@ std::optional<BotShot> BotTactics::ChooseThrow(const BotSight& sight) const {
     const SeenEnemy* best = nullptr;
     float bestScore = -std::numeric_limits<float>::max();
     for (const SeenEnemy& e : sight.Enemies) {
-        if (!Fights(e) || e.Ref == held.Ref || ShieldOf(sight, e)) continue;
+        // A shield turns a throw aside, but not a bomb's blast at the enemy's feet, which
+        // kills an enemy without health outright.
+        bool shielded = ShieldOf(sight, e) && !(held.Kind == "Bomb" && e.MaxHealth <= 0);
+        if (!Fights(e) || e.Ref == held.Ref || shielded) continue;
         ThrowSolution lob = AimSolver::ThrowAt(claw, held, Chest(e));
         if (!ThrowIsClear(sight, ThrowPoint(sight, e, lob.FlightTime), e.Ref)) continue;
         float score = Urgency(claw, e);
@@ -277,7 +316,8 @@ std::optional<AimGoal> BotTactics::Goal(const BotSight& sight, const BotShot& sh
             if (!e || !Fights(*e)) return std::nullopt;
             ThrowSolution first = AimSolver::ThrowAt(claw, held, Chest(*e));
             at = ThrowPoint(sight, *e, first.FlightTime);
-            size = 0.3f * e->Scale;
+            // A bomb's blast forgives a throw that lands a little off.
+            size = IsBombThrow(sight) ? 1.2f : 0.3f * e->Scale;
             goal.Wait = e->Invulnerable;
         }
         ThrowSolution lob = AimSolver::ThrowAt(claw, held, at);

@@ -55,6 +55,10 @@ public:
     /// Where to aim for the shot now; nothing when its target is gone.
     std::optional<AimGoal> Goal(const BotSight& sight, const BotShot& shot) const;
 
+    /// What the crosshair is on instead of the aimed-at target, as a grab worth taking (loose
+    /// things and enemies limp enough to carry; never a friend); nothing otherwise.
+    std::optional<BotShot> InTheWay(const BotSight& sight) const;
+
     /// The shot could not be aimed, or flew and did nothing: don't try it again from here.
     void GaveUp(const BotSight& sight, const BotShot& shot);
     /// What the claw held has just been thrown: it is on its way, not something to fetch.
@@ -76,14 +80,18 @@ private:
     };
 
     bool IsBlocked(const BotSight& sight, const std::string& ref) const;
+    bool RecentlyThrown(const BotSight& sight, const std::string& ref) const;
     /// Within the claw's reach and turning limits, in view and not given up on.
     bool CanFireAt(const BotSight& sight, const std::string& ref, Vec3 point) const;
     std::optional<BotShot> ChooseThrow(const BotSight& sight) const;
     std::optional<BotShot> ChooseFight(const BotSight& sight) const;
     std::optional<BotShot> ChooseAmmo(const BotSight& sight) const;
-    /// Where a throw at the enemy should land: its body, led by how it has been moving.
+    /// Where a throw at the enemy should land: its body, led by how it has been moving; for a
+    /// bomb the floor just short of it.
     Vec3 ThrowPoint(const BotSight& sight, const SeenEnemy& enemy, float flightTime) const;
-    /// The throw would pass a friend, or fall short, or needs a turn past the limits.
+    static bool IsBombThrow(const BotSight& sight);
+    /// The throw would pass a friend (or a bomb would go off near one), or fall short, or needs a
+    /// turn past the limits.
     bool ThrowIsClear(const BotSight& sight, Vec3 at, const std::string& ref) const;
 
     std::map<std::string, Blocked> _blocked;

@@ -47,6 +47,7 @@ void EnemyController::ChangeFace(EFaceAnimName face, int num) {
 }
 
 void EnemyController::Activate() {
+    _activated = true;
     if (!IsDead)
         if (clawline::EnemyAI* ai = EnemyAI.Get()) ai->SetEnabled(true);
     if (MaxHealth <= 0) return;
@@ -79,6 +80,8 @@ void EnemyController::ApplyDamage(SceneNode& hitBy, int Damage) {
         return;
     if (clawline::EnemyAI* ai = EnemyAI.Get(); ai && ai->CurrentState == EnemyState::Shield) return;
     if (Invulnerable) return;
+    // Health is filled when the enemy's level begins; before that a hit has nothing to take.
+    if (MaxHealth >= 1 && !_activated) return;
 
     EffectMgr::HapticVibrate(VibrateType::Light);
     SoundManager::Play(SoundEffect::Hit);

@@ -82,6 +82,10 @@ protected:
 
 private:
     void ShowFace(SFaceAnim face);
+
+    /// Activate has run: an enemy with health has none before, so a stray from the level
+    /// before (a body flung on, a blast) would otherwise kill it at once.
+    bool _activated = false;
 };
 
 } // namespace clawline

@@ -74,6 +74,22 @@ TEST_F(EnemyControllerTest, AOneHitEnemyShowsNoBarAndDiesAtItsFirstCountedHit) {
     EXPECT_EQ(Record().CurrentKills, 1);
 }
 
+TEST_F(EnemyControllerTest, AToughEnemyWhoseLevelHasNotBegunShrugsOffAStrayHit) {
+    // The next level's boss stands ready while the claw flies there; a body flung on from the
+    // level before used to find it with no health yet and kill it, running its death camera
+    // in the middle of the flight.
+    EnemyController& enemy =
+        Spawn(EnemyKind::Walker, {0, 0, 8}, [](EnemyAI&, EnemyController& e) { e.MaxHealth = 3; });
+    SceneNode& crate = Hitter({0, 1, 7});
+    enemy.ApplyDamage(crate, 1);
+    EXPECT_FALSE(enemy.IsDead);
+    EXPECT_EQ(Manager().Kills, 0);
+
+    enemy.Activate();
+    enemy.ApplyDamage(crate, 1);
+    EXPECT_EQ(enemy.Health, 2) << "once its level has begun the same hit counts";
+}
+
 struct IgnoredHit {
     const char* Name;
     /// Makes the hitter, and sets up the enemy for the case.
