@@ -13,6 +13,7 @@
 #include "enemies/Rocket.h"
 #include "enemies/Shield.h"
 #include "enemies/Throwable.h"
+#include "enemies/props/ButtonPress.h"
 #include "enemies/props/ExitDoor.h"
 #include "game/GameManager.h"
 #include "game/levels/LevelData.h"
@@ -390,6 +391,15 @@ nlohmann::ordered_json Level() {
                      {"position", Triple(exit->Position())}};
     else
         j["exit"] = nullptr;
+    // The floor buttons, and whether each is down (pressed, or spent).
+    auto buttons = nlohmann::ordered_json::array();
+    if (level)
+        for (ButtonPress* button : level->Node().GetComponentsInChildren<ButtonPress>())
+            buttons.push_back({{"ref", AutomationServer::NodeRef(button->Node())},
+                               {"position", Triple(button->Node().Position())},
+                               {"pressed", button->Pressed},
+                               {"playerPress", button->PlayerPress}});
+    j["buttons"] = std::move(buttons);
     return j;
 }
 

@@ -91,6 +91,11 @@ SeenLevel ReadLevel(const Json& j) {
     level.AdShowing = Get(j, "adShowing", false);
     if (const Json& exit = j.value("exit", Json()); exit.is_object())
         level.ExitDoor = Triple(exit, "position");
+    if (const Json& buttons = j.value("buttons", Json()); buttons.is_array())
+        for (const Json& b : buttons)
+            if (b.is_object())
+                level.Buttons.push_back({Text(b, "ref"), Triple(b, "position").value_or(Vec3{}),
+                                         Get(b, "pressed", false), Get(b, "playerPress", false)});
     return level;
 }
 

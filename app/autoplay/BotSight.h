@@ -83,6 +83,15 @@ struct SeenTarget {
     bool IsPull() const { return Kind == "Pull" || Kind == "Exit"; }
 };
 
+/// A floor button of the level: something thrown onto it presses it (only the firing point
+/// itself, for one that waits for the player).
+struct SeenButton {
+    std::string Ref;
+    Vec3 Position;
+    bool Pressed = false;
+    bool PlayerPress = false;
+};
+
 struct SeenLevel {
     /// The level's own node: a new one with every load of the scene (a retry, a new stage).
     std::string Ref;
@@ -100,6 +109,7 @@ struct SeenLevel {
     bool InDeathCam = false;
     bool AdShowing = false;
     std::optional<Vec3> ExitDoor;
+    std::vector<SeenButton> Buttons;
 };
 
 struct SeenAds {

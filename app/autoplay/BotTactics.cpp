@@ -82,6 +82,14 @@ bool Hop(const SeenClaw& claw, Vec3 from, Vec3 to) {
 } // namespace
 
 void BotTactics::Observe(const BotSight& sight) {
+    if (sight.Level) {
+        int down = 0;
+        for (const SeenButton& b : sight.Level->Buttons)
+            down += b.Pressed ? 1 : 0;
+        // A button went down and moved something: what was in the way may be gone.
+        if (down > _buttonsDown) _blocked.clear();
+        _buttonsDown = down;
+    }
     for (const SeenEnemy& e : sight.Enemies) {
         auto [it, added] = _tracks.try_emplace(e.Ref, Track{e.Position, {}, sight.Frame});
         Track& track = it->second;
@@ -97,6 +105,7 @@ void BotTactics::Observe(const BotSight& sight) {
 }
 
 void BotTactics::Reset() {
+    _buttonsDown = 0;
     _blocked.clear();
     _tracks.clear();
     _thrown.clear();
@@ -139,7 +148,11 @@ std::optional<BotShot> BotTactics::Choose(const BotSight& sight) const {
     if (!route.empty())
         return BotShot{
             BotShot::Kind::Pull, route.front()->Ref, false, {}, "pull to " + route.front()->Name};
-    // No way on from here: the nearest pull point that gets the claw closer to the exit.
+    // No way on from here. A button may open one: something to throw onto it.
+    if (ButtonToPress(sight)) {
+        if (std::optional<BotShot> ammo = ChooseAmmo(sight, true)) return ammo;
+    }
+    // Else the nearest pull point that gets the claw closer to the exit.
     const SeenTarget* exit = nullptr;
     for (const SeenTarget& t : sight.Targets)
         if (t.Kind == "Exit") exit = &t;
@@ -182,13 +195,14 @@ std::optional<BotShot> BotTactics::ChooseFight(const BotSight& sight) const {
         }
         needAmmo = true;
     }
-    if (needAmmo) return ChooseAmmo(sight);
+    if (needAmmo) return ChooseAmmo(sight, false);
     return std::nullopt;
 }
 
-std::optional<BotShot> BotTactics::ChooseAmmo(const BotSight& sight) const {
+std::optional<BotShot> BotTactics::ChooseAmmo(const BotSight& sight, bool forButton) const {
     const SeenClaw& claw = *sight.Claw;
     // Something to throw at an enemy only a hit can hurt: a bomb first, then anything loose.
+    // A button takes anything but a bomb, which is better kept for the enemies.
     const SeenTarget* best = nullptr;
     float bestScore = -std::numeric_limits<float>::max();
     for (const SeenTarget& t : sight.Targets) {
@@ -196,7 +210,7 @@ std::optional<BotShot> BotTactics::ChooseAmmo(const BotSight& sight) const {
         if (RecentlyThrown(sight, t.Ref)) continue;
         if (!CanFireAt(sight, t.Ref, t.Position)) continue;
         float score = -Vec3::Distance(claw.Position, t.Position);
-        if (t.Kind == "Bomb") score += 20.0f;
+        if (t.Kind == "Bomb") score += forButton ? -20.0f : 20.0f;
         if (score > bestScore) {
             bestScore = score;
             best = &t;
@@ -204,6 +218,15 @@ std::optional<BotShot> BotTactics::ChooseAmmo(const BotSight& sight) const {
     }
     if (!best) return std::nullopt;
     return BotShot{BotShot::Kind::Grab, best->Ref, false, {}, "grab " + best->Name + " to throw"};
+}
+
+const SeenButton* BotTactics::ButtonToPress(const BotSight& sight) const {
+    if (!sight.Level || !sight.Claw) return nullptr;
+    for (const SeenButton& b : sight.Level->Buttons)
+        if (!b.Pressed && !b.PlayerPress && !IsBlocked(sight, b.Ref) &&
+            Vec3::Distance(sight.Claw->Position, b.Position) < 14.0f && Route(sight).empty())
+            return &b;
+    return nullptr;
 }
 
 std::optional<BotShot> BotTactics::InTheWay(const BotSight& sight) const {
@@ -290,7 +313,13 @@ std::optional<BotShot> BotTactics::ChooseThrow(const BotSight& sight) const {
             label += fmt::format(" ({} of {} health)", best->Health, best->MaxHealth);
         return BotShot{BotShot::Kind::Throw, best->Ref, true, {}, label};
     }
-    // Nothing left to hit. Something tagged for grabbing thrown through the exit door opens it
+    // Nothing left to hit, and no way on: onto the button that may open one.
+    if (const SeenButton* button = ButtonToPress(sight)) {
+        Vec3 on = button->Position + Vec3{0.0f, 0.1f, 0.0f};
+        if (ThrowIsClear(sight, on, button->Ref))
+            return BotShot{BotShot::Kind::Throw, button->Ref, false, on, "throw onto the button"};
+    }
+    // Something tagged for grabbing thrown through the exit door opens it
     // and takes the claw on; failing that, it goes down on the floor ahead, out of the way.
     if (sight.Level && sight.Level->ExitDoor) {
         Vec3 door = *sight.Level->ExitDoor;

@@ -85,7 +85,9 @@ private:
     bool CanFireAt(const BotSight& sight, const std::string& ref, Vec3 point) const;
     std::optional<BotShot> ChooseThrow(const BotSight& sight) const;
     std::optional<BotShot> ChooseFight(const BotSight& sight) const;
-    std::optional<BotShot> ChooseAmmo(const BotSight& sight) const;
+    std::optional<BotShot> ChooseAmmo(const BotSight& sight, bool forButton) const;
+    /// A button to throw something onto: one not yet down, when there is no way on without.
+    const SeenButton* ButtonToPress(const BotSight& sight) const;
     /// Where a throw at the enemy should land: its body, led by how it has been moving; for a
     /// bomb the floor just short of it.
     Vec3 ThrowPoint(const BotSight& sight, const SeenEnemy& enemy, float flightTime) const;
@@ -98,6 +100,8 @@ private:
     std::map<std::string, Track> _tracks;
     /// Things thrown, by the frame they left the claw.
     std::map<std::string, int> _thrown;
+    /// Buttons seen down: one more going down clears what was learned blocked.
+    int _buttonsDown = 0;
 };
 
 } // namespace clawline

@@ -1191,6 +1191,15 @@ BOT_LEVELS = {
     "shield_to_strip_first": ({"Exit": {"Position": [0, 1.75, 11]},
                                "Enemies": [{"Kind": "ShieldBearer", "Position": [0, 0, 7]}]},
                               {"kills": 1}),
+    # A gate stands before the exit; a crate thrown onto the button lifts it.
+    "button_to_press": ({"Exit": {"Position": [0, 1.75, 10]},
+                         "Props": [{"Type": "Mover", "Id": "gate", "Position": [0, 2, 6],
+                                    "EndPosition": [0, 9, 6], "Size": [14, 4, 0.5],
+                                    "StartDisabled": False, "CompleteTime": 0.5},
+                                   {"Type": "Button", "Position": [2.5, 0.05, 4],
+                                    "Size": [1.2, 0.1, 1.2],
+                                    "OnPressed": [{"Node": "gate", "Call": "TransformMove.Move"}]},
+                                   {"Type": "Grabbable", "Position": [-1.5, 0.5, 3]}]}, {}),
 }
 # The exit stands behind a wall: nothing the claw does gets the crosshair on it.
 IMPOSSIBLE_LEVEL = {"Exit": {"Position": [0, 1.75, 10]},
@@ -1256,8 +1265,9 @@ class AutoplayProgram(ProgramTest):
         self.assertEqual((level["result"], level["reason"]),
                          ("failed", "not finished within 600 frames"), report)
         self.assertLessEqual(level["frames"], 601)
-        self.assertRegex(run.stdout, r"(?m)^autoplay: 0 of 1 levels won, 1 failed \(1:5:1\);")
-        self.assertIn("[Autoplay] level 1:5:1 given up", run.stderr)
+        at = f"1:{self.stages.index('impossible') + 1}:1"
+        self.assertRegex(run.stdout, rf"(?m)^autoplay: 0 of 1 levels won, 1 failed \({at}\);")
+        self.assertIn(f"[Autoplay] level {at} given up", run.stderr)
 
     def test_a_designers_level_leaves_the_saved_record_as_it_was(self):
         os.makedirs(self.path("kept"))
@@ -1274,7 +1284,7 @@ class AutoplayProgram(ProgramTest):
         run = self.run_program("--headless", "--assets", self.path("assets"), "--level", "1:9:1",
                                game=True, data="kept")
         self.assertNotEqual(run.returncode, 0)
-        self.assertIn("--level 1:9:1: world 1 has 5 stages", run.stderr)
+        self.assertIn(f"--level 1:9:1: world 1 has {len(self.stages)} stages", run.stderr)
 
 
 def main():
