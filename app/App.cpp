@@ -1,6 +1,7 @@
 #include "App.h"
 
 #include "AutomationWiring.h"
+#include "LevelHotReload.h"
 #include "ServiceWiring.h"
 #include "ads/SDKSettings.h"
 #include "autoplay/AutoplayBot.h"
@@ -343,6 +344,27 @@ int App::RunWindowed(Engine& engine) {
     ConnectGameCommands(driver->Server());
     ConnectGameHash(driver->Hash());
     std::unique_ptr<AutoplayBot> bot = StartBot(*driver);
+    // The level files are watched while the game runs in the window; a replay must see the
+    // levels it was recorded with, and the sheets and test scene have none.
+    std::unique_ptr<LevelHotReload> levelReload;
+    if (!driver->Replaying() && PlaysTheGame())
+        levelReload = std::make_unique<LevelHotReload>(Assets::LevelsFolder());
+    if (levelReload) {
+        context.AddStateField("levelFiles", [&levelReload]() -> nlohmann::ordered_json {
+            return {{"reloads", levelReload->Reloads()}, {"problems", levelReload->Problems()}};
+        });
+        if (overlay)
+            overlay->SetNotice([&levelReload] {
+                const std::vector<std::string>& problems = levelReload->Problems();
+                std::string text;
+                for (const std::string& problem : problems)
+                    text += problem + "\n";
+                return problems.empty() ? std::string()
+                                        : "The level files have problems; the level being "
+                                          "played is kept.\n" +
+                                              text;
+            });
+    }
     context.SetScreenshot([&](const std::string& file, std::string& screenshotError) {
         // The back buffer holds nothing dependable once presented. Between steps the scene
         // stands still, so drawing it again gives the frame last shown.
@@ -376,6 +398,7 @@ int App::RunWindowed(Engine& engine) {
     // One frame, drawn and shown; false, with nothing run, once a replay has ended.
     auto runFrame = [&](float delta) {
         followWindowSize();
+        if (levelReload) levelReload->Poll(engine);
         if (!driver->Frame(delta)) return false;
         ++frame;
         if (!_options.Screenshot.empty() && frame == _options.AtFrame) {

@@ -41,6 +41,11 @@ private:
     int RunWindowed(Engine& engine);
     /// The frame length of a headless frame or an automation step: --fixed-delta, else 1/60.
     float FixedFrameDelta() const;
+    /// The game itself runs, not the test scene or one of the sheets.
+    bool PlaysTheGame() const {
+        return !_options.TestScene && !_options.SkinSheet && !_options.EnemySheet &&
+               !_options.FaceSheet;
+    }
 
     AppOptions _options;
     /// The game's physics; made with the first scene, gone with the engine.

@@ -588,6 +588,53 @@ class WindowedProgram(ProgramTest):
         self.assertIn("replaying with the recording's simulated services", replay.stderr)
         self.assertEqual(self.hash_of(replay), self.hash_of(played))
 
+    def test_a_changed_level_file_rebuilds_the_level_and_a_broken_one_keeps_it(self):
+        game = LevelFilesGame(self)
+        try:
+            game.wait_for("the menu", lambda s: s.get("appState") == "MenuState", 1200)
+        except SystemExit as stop:
+            log = game.finish()
+            if "cannot open the window" in log or "Xvfb failed" in log:
+                self.skipTest("no virtual display could be had:\n" + log)
+            raise AssertionError(f"{stop}\n{log[-3000:]}")
+        before = game.exit_position()
+        built = game.state()["level"]["ref"]
+        with open(game.world_file()) as f:
+            world = json.load(f)
+        good = json.dumps(world)
+        world["Stages"][0]["Levels"][0]["Exit"]["Position"][0] += 2.0
+        with open(game.world_file(), "w") as f:
+            json.dump(world, f)
+        state = game.after_a_look(lambda s: s["levelFiles"]["reloads"] == 1 and
+                                  s["level"]["ref"] != built and s["appState"] == "MenuState")
+        built = state["level"]["ref"]
+        moved = state["level"]["exit"]["position"]
+        self.assertAlmostEqual(moved[0], before[0] + 2.0, places=3, msg="the level is rebuilt")
+        self.assertEqual(state["levelFiles"]["problems"], [])
+
+        # Broken: an exit with no position. Logged, shown, and the level stays as it was.
+        world["Stages"][0]["Levels"][0]["Exit"] = {}
+        with open(game.world_file(), "w") as f:
+            json.dump(world, f)
+        state = game.after_a_look(lambda s: s["levelFiles"]["problems"])
+        self.assertEqual(state["levelFiles"]["reloads"], 1)
+        self.assertEqual(game.exit_position(), moved)
+        self.assertIn("Exit", " ".join(state["levelFiles"]["problems"]))
+        shot = self.path("notice.png")
+        self.assertTrue(game.ask("screenshot", file=shot)["ok"])
+
+        # Mended: read again, and the notice goes.
+        with open(game.world_file(), "w") as f:
+            f.write(good)
+        state = game.after_a_look(lambda s: s["levelFiles"]["reloads"] == 2 and
+                                  s["level"]["ref"] != built and s["appState"] == "MenuState")
+        self.assertEqual(state["levelFiles"]["problems"], [])
+        self.assertAlmostEqual(game.exit_position()[0], before[0], places=3)
+        log = game.finish()
+        self.assertIn("[Levels] the level files changed: the stage is built again", log)
+        self.assertRegex(log, r"\[Levels\] the level files changed but have \d+ problems?; "
+                              r"the level being played is kept")
+
     def test_automation_in_the_window_steps_frames_and_shoots_the_last_one(self):
         shot = self.path("automation.png")
         lines = [request("screen"), request("step", frames=30),
@@ -611,6 +658,47 @@ class WindowedProgram(ProgramTest):
         self.assertEqual(self.hash_of(plain), self.hash_of(run))
         with open(shot, "rb") as a, open(reference, "rb") as b:
             self.assertTrue(a.read() == b.read(), "the automation screenshot is not frame 30")
+
+
+class LevelFilesGame(played.Game):
+    """The game in a window under automation, on a copy of the shipped levels that the test
+    edits while it runs."""
+
+    def __init__(self, test):
+        self.assets = test.path("assets")
+        shutil.copytree(os.path.join(SHIPPED_ASSETS, "levels"), os.path.join(self.assets, "levels"))
+        for folder in ("strings", "settings"):
+            os.symlink(os.path.abspath(os.path.join(SHIPPED_ASSETS, folder)),
+                       os.path.join(self.assets, folder))
+        command = XVFB + [PROGRAM, "--automation", "--assets", self.assets, "--data-dir",
+                          test.path("data"), "--ads", "consent=DoesNotApply", "--fixed-delta",
+                          DELTA]
+        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
+        self.log_path = test.path("stderr.txt")
+        self.log_file = open(self.log_path, "w")
+        test.addCleanup(self.log_file.close)
+        self.proc = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=self.log_file, text=True, bufsize=1, env=env)
+        self.pointer = played.PRESS
+
+    def world_file(self):
+        return os.path.join(self.assets, "levels", "yard.json")
+
+    def exit_position(self):
+        return self.state()["level"]["exit"]["position"]
+
+    def after_a_look(self, test):
+        """Real time for the files to be looked at, then frames until `test` holds."""
+        time.sleep(0.7)
+        return self.wait_for("the level files to be read", test, 600)
+
+    def finish(self):
+        self.ask("quit")
+        self.proc.stdout.read()
+        self.proc.wait()
+        self.log_file.flush()
+        with open(self.log_path) as f:
+            return f.read()
 
 
 class AdGame(played.Game):

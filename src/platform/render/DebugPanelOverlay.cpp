@@ -71,10 +71,17 @@ bool DebugPanelOverlay::TakeEvent(const SDL_Event& event) {
 }
 
 void DebugPanelOverlay::Draw() {
-    if (!_panel.IsOpen()) return;
+    std::string notice = _notice ? _notice() : std::string();
+    if (!_panel.IsOpen() && notice.empty()) return;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
+    if (!notice.empty()) DrawNotice(notice);
+    if (!_panel.IsOpen()) {
+        ImGui::Render();
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        return;
+    }
     const ImGuiViewport* screen = ImGui::GetMainViewport();
     ImGui::SetNextWindowPos({screen->WorkPos.x + 20, screen->WorkPos.y + 20}, ImGuiCond_Appearing);
     ImGui::SetNextWindowSize({screen->WorkSize.x - 40, screen->WorkSize.y * 0.6f},
@@ -92,6 +99,24 @@ void DebugPanelOverlay::Draw() {
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     if (!open) _panel.Close();
+}
+
+void DebugPanelOverlay::DrawNotice(const std::string& text) {
+    const ImGuiViewport* screen = ImGui::GetMainViewport();
+    ImGui::SetNextWindowPos(
+        {screen->WorkPos.x + 10, screen->WorkPos.y + screen->WorkSize.y * 0.12f});
+    ImGui::SetNextWindowSize({screen->WorkSize.x - 20, 0});
+    ImGui::SetNextWindowBgAlpha(0.85f);
+    const ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoInputs |
+                                   ImGuiWindowFlags_NoSavedSettings |
+                                   ImGuiWindowFlags_NoFocusOnAppearing |
+                                   ImGuiWindowFlags_AlwaysAutoResize;
+    if (ImGui::Begin("##notice", nullptr, flags)) {
+        ImGui::PushTextWrapPos(0.0f);
+        ImGui::TextColored(ColourOf(LogType::Error), "%s", text.c_str());
+        ImGui::PopTextWrapPos();
+    }
+    ImGui::End();
 }
 
 void DebugPanelOverlay::DrawEntryCode() {

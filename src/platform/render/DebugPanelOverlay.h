@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 union SDL_Event;
@@ -24,13 +25,18 @@ public:
 
     /// True when the panel took the event, so the game must not see it.
     bool TakeEvent(const SDL_Event& event);
-    /// Over whatever has been drawn; nothing while the panel is closed.
+    /// Over whatever has been drawn: the panel while it is open, and the notice while it has
+    /// something to say.
     void Draw();
+    /// A message kept over the game, open panel or not (the level files' problems, say): the
+    /// text is asked for each frame, and nothing shows while it is empty.
+    void SetNotice(std::function<std::string()> notice) { _notice = std::move(notice); }
 
 private:
     void DrawEntryCode();
     void DrawOptions();
     void DrawConsole();
+    void DrawNotice(const std::string& text);
 
     DesktopDebugPanel& _panel;
     std::array<char, 128> _code{};
@@ -38,6 +44,7 @@ private:
     /// Log, Warning, Error, Exception, Assert: which the console lists.
     std::array<bool, 5> _shown{true, true, true, true, true};
     bool _wrongCode = false;
+    std::function<std::string()> _notice;
 };
 
 } // namespace clawline
