@@ -18,7 +18,7 @@ SEED ?=
 # Stages the soak plays in one process.
 STAGES ?= 100
 
-.PHONY: deps run test bench build-release build-test build-fuzz fuzz kill-test monkey soak clean
+.PHONY: deps run test bench build-release build-test build-fuzz fuzz kill-test monkey soak whole-game clean
 
 deps:
 	@scripts/install-deps
@@ -50,6 +50,11 @@ kill-test: build-test
 # Random pointer events through every view; prints the seed that replays the run.
 monkey: build-test
 	python3 tests/app/monkey.py build/$(TEST_PRESET)/app/clawline --events $(EVENTS) $(if $(SEED),--seed $(SEED))
+
+# The autoplay bot through every shipped level in one run of the release build (the test run
+# plays each world in the sanitizer build).
+whole-game: build-release
+	python3 tests/app/whole_game.py build/release/app/clawline
 
 # The autoplay bot for STAGES stages in one sanitizer process, its memory read per stage.
 soak: build-test

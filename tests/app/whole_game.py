@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """The autoplay bot plays every shipped level from a fresh record and must win them all.
 
-Usage: whole_game.py PATH/TO/clawline [--levels N] [--budget FRAMES] [--seed N]
+Usage: whole_game.py PATH/TO/clawline [--world W | --levels N] [--budget FRAMES] [--seed N]
 
 One headless run of the real program (clawline --headless --autoplay) from an empty data folder,
 so the bot meets the game as a new player does: the consent dialog, the menu, every view and ad
 between the levels. Each level must be won within the frame budget (over all its attempts); a
-level that is not is named with its line of the bot's report. Without --levels the run is the
-whole game, every world once; with it, the first N levels (the sanitizer build plays a few).
+level that is not is named with its line of the bot's report. Without options the run is the
+whole game, every world once; --world W plays world W alone, from its first level (the test
+run plays the worlds side by side); --levels N the first N levels of the game.
 
 Prints the frames per level (mean, median, the largest and where) and the run's wall time."""
 
@@ -25,25 +26,27 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SHIPPED_ASSETS = os.path.join(HERE, "..", "..", "assets")
 
 
-def shipped_level_count(program, data):
-    """How many levels the shipped catalogue holds, as the game itself counts them."""
+def shipped_level_counts(program, data):
+    """How many levels each world of the shipped catalogue holds."""
     run = subprocess.run([program, "--headless", "--validate-levels", "--data-dir", data],
                          capture_output=True, text=True, timeout=120)
     if run.returncode != 0:
         sys.exit("whole game: the shipped levels do not validate:\n" + run.stdout + run.stderr)
-    total = 0
+    counts = []
     with open(os.path.join(SHIPPED_ASSETS, "levels", "catalogue.json"), encoding="utf-8") as f:
         worlds = json.load(f)["Worlds"]
     for name in worlds:
         with open(os.path.join(SHIPPED_ASSETS, "levels", name), encoding="utf-8") as f:
-            total += sum(len(stage["Levels"]) for stage in json.load(f)["Stages"])
-    return total
+            counts.append(sum(len(stage["Levels"]) for stage in json.load(f)["Stages"]))
+    return counts
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("program")
-    parser.add_argument("--levels", type=int, default=0, help="the first N levels only")
+    choice = parser.add_mutually_exclusive_group()
+    choice.add_argument("--levels", type=int, default=0, help="the first N levels only")
+    choice.add_argument("--world", type=int, default=0, help="world W alone, counting from 1")
     parser.add_argument("--budget", type=int, default=5400, help="frames a level may take")
     parser.add_argument("--seed", type=int, default=1)
     args = parser.parse_args()
@@ -53,10 +56,21 @@ def main():
     folder = tempfile.mkdtemp(prefix="clawline-whole-game-")
     data = os.path.join(folder, "data")
     report_path = os.path.join(folder, "report.json")
-    expected = args.levels or shipped_level_count(args.program, os.path.join(folder, "check"))
+    start = []
+    if args.levels:
+        expected = args.levels
+    else:
+        counts = shipped_level_counts(args.program, os.path.join(folder, "check"))
+        if args.world:
+            if not 1 <= args.world <= len(counts):
+                sys.exit(f"whole game: there is no world {args.world} (of {len(counts)})")
+            expected = counts[args.world - 1]
+            start = ["--level", f"{args.world}:1:1"]
+        else:
+            expected = sum(counts)
     command = [args.program, "--headless", "--autoplay", "--autoplay-levels", str(expected),
                "--autoplay-budget", str(args.budget), "--autoplay-report", report_path,
-               "--data-dir", data, "--seed", str(args.seed)]
+               "--data-dir", data, "--seed", str(args.seed), *start]
     started = time.monotonic()
     run = subprocess.run(command, capture_output=True, text=True, stdin=subprocess.DEVNULL)
     seconds = time.monotonic() - started
