@@ -276,8 +276,7 @@ void AutoplayBot::Aim(const BotSight& sight, bool waking) {
                                          : _agreeFrames >= 1 && (error <= goal->Tolerance ||
                                                                  _agreeFrames >= AGREE_FRAMES);
     if (ready && !waking) {
-        if (_shot->What == BotShot::Kind::Throw && claw.Holding)
-            _tactics.Threw(claw.Holding->Ref, sight.Frame);
+        if (_shot->What == BotShot::Kind::Throw && claw.Holding) _tactics.Threw(sight, *_shot);
         _finger.Lift();
         _fired = *_shot;
         _firedFrom = claw.Position;

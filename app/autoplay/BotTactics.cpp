@@ -34,6 +34,9 @@ constexpr int MAX_HOPS = 12;
 /// Frames a thrown object is left to fly and land before the claw may fetch it again: fired
 /// after at once, the claw catches it in the air and the throw is lost.
 constexpr int THROWN_FRAMES = 90;
+/// Frames after a throw lands before the next may arrive at the same enemy: the push-back a
+/// hit starts makes the enemy shrug off anything else for its length.
+constexpr int LANDING_FRAMES = 12;
 /// A bomb goes down on the floor this far short of its enemy (times the enemy's scale): flown
 /// into the enemy it counts as a plain hit, and the push-back that starts makes the enemy shrug
 /// off the blast that follows. The blast reaches everyone within its radius of the floor.
@@ -106,13 +109,21 @@ void BotTactics::Observe(const BotSight& sight) {
 
 void BotTactics::Reset() {
     _buttonsDown = 0;
+    _incoming.clear();
     _blocked.clear();
     _tracks.clear();
     _thrown.clear();
 }
 
-void BotTactics::Threw(const std::string& ref, int frame) {
-    if (!ref.empty()) _thrown[ref] = frame;
+void BotTactics::Threw(const BotSight& sight, const BotShot& shot) {
+    if (!sight.Claw || !sight.Claw->Holding) return;
+    const SeenHeld& held = *sight.Claw->Holding;
+    if (!held.Ref.empty()) _thrown[held.Ref] = sight.Frame;
+    if (!shot.AtEnemy) return;
+    if (const SeenEnemy* e = sight.EnemyByRef(shot.Ref)) {
+        ThrowSolution lob = AimSolver::ThrowAt(*sight.Claw, held, Chest(*e));
+        _incoming[e->Ref] = sight.Frame + static_cast<int>(lob.FlightTime * 60.0f) + LANDING_FRAMES;
+    }
 }
 
 bool BotTactics::RecentlyThrown(const BotSight& sight, const std::string& ref) const {
@@ -180,6 +191,14 @@ std::optional<BotShot> BotTactics::ChooseFight(const BotSight& sight) const {
     std::sort(enemies.begin(), enemies.end(), [&](const SeenEnemy* a, const SeenEnemy* b) {
         return Urgency(claw, *a) > Urgency(claw, *b);
     });
+    // A bomb's blast empties a whole health bar: with a tough enemy about, a bomb comes first.
+    bool tough = std::any_of(enemies.begin(), enemies.end(),
+                             [](const SeenEnemy* e) { return Fights(*e) && e->MaxHealth >= 2; });
+    if (tough)
+        if (std::optional<BotShot> ammo = ChooseAmmo(sight, false)) {
+            const SeenTarget* t = sight.TargetByRef(ammo->Ref);
+            if (t && t->Kind == "Bomb") return ammo;
+        }
     bool needAmmo = false;
     for (const SeenEnemy* e : enemies) {
         if (const SeenTarget* shield = ShieldOf(sight, *e)) {
@@ -235,7 +254,8 @@ std::optional<BotShot> BotTactics::InTheWay(const BotSight& sight) const {
     if (const SeenTarget* t = sight.TargetByRef(claw.AimAt);
         t && !t->IsPull() && !RecentlyThrown(sight, t->Ref) && !IsBlocked(sight, t->Ref))
         return BotShot{BotShot::Kind::Grab, t->Ref, false, {}, "grab " + t->Name + " in the way"};
-    if (const SeenEnemy* e = sight.EnemyByRef(claw.AimAtRoot); e && IsGrabbableEnemy(*e))
+    if (const SeenEnemy* e = sight.EnemyByRef(claw.AimAtRoot);
+        e && IsGrabbableEnemy(*e) && !IsBlocked(sight, e->Ref))
         return BotShot{BotShot::Kind::Grab, e->Ref, true, {}, "grab " + e->Name + " in the way"};
     return std::nullopt;
 }
@@ -297,6 +317,8 @@ std::optional<BotShot> BotTactics::ChooseThrow(const BotSight& sight) const {
         if (!ThrowIsClear(sight, ThrowPoint(sight, e, lob.FlightTime), e.Ref)) continue;
         float score = Urgency(claw, e);
         if (e.NoGrab || e.MaxHealth > 0) score += 10.0f;
+        // A blast empties a whole bar: spent on the toughest enemy, it saves the most throws.
+        if (held.Kind == "Bomb") score += 5.0f * static_cast<float>(std::min(e.MaxHealth, 4));
         if (held.Kind == "Bomb")
             for (const SeenEnemy& other : sight.Enemies)
                 if (&other != &e && Fights(other) &&
@@ -347,7 +369,9 @@ std::optional<AimGoal> BotTactics::Goal(const BotSight& sight, const BotShot& sh
             at = ThrowPoint(sight, *e, first.FlightTime);
             // A bomb's blast forgives a throw that lands a little off.
             size = IsBombThrow(sight) ? 1.2f : 0.3f * e->Scale;
-            goal.Wait = e->Invulnerable;
+            auto incoming = _incoming.find(e->Ref);
+            goal.Wait =
+                e->Invulnerable || (incoming != _incoming.end() && sight.Frame < incoming->second);
         }
         ThrowSolution lob = AimSolver::ThrowAt(claw, held, at);
         float distance = Vec3::Distance(held.Position, at);

@@ -61,8 +61,9 @@ public:
 
     /// The shot could not be aimed, or flew and did nothing: don't try it again from here.
     void GaveUp(const BotSight& sight, const BotShot& shot);
-    /// What the claw held has just been thrown: it is on its way, not something to fetch.
-    void Threw(const std::string& ref, int frame);
+    /// What the claw held has just been thrown (the shot it was): it is on its way, not
+    /// something to fetch, and an enemy it was thrown at is left alone until it has landed.
+    void Threw(const BotSight& sight, const BotShot& shot);
 
     /// Pull points in the order the bot would take them from where the claw stands to the exit
     /// (the first is the next pull); empty when the exit cannot be reached from here.
@@ -100,6 +101,9 @@ private:
     std::map<std::string, Track> _tracks;
     /// Things thrown, by the frame they left the claw.
     std::map<std::string, int> _thrown;
+    /// Enemies something is flying at, by the frame it lands: a second throw arriving while
+    /// the first one's push-back runs would do nothing.
+    std::map<std::string, int> _incoming;
     /// Buttons seen down: one more going down clears what was learned blocked.
     int _buttonsDown = 0;
 };
