@@ -660,7 +660,27 @@ class WindowedProgram(ProgramTest):
             self.assertTrue(a.read() == b.read(), "the automation screenshot is not frame 30")
 
 
-class LevelFilesGame(played.Game):
+class LoggedGame(played.Game):
+    """A game process under automation whose log goes to a file of the test, read at the end."""
+
+    def __init__(self, test, command, env):
+        self.log_path = test.path("stderr.txt")
+        self.log_file = open(self.log_path, "w")
+        test.addCleanup(self.log_file.close)
+        self.proc = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=self.log_file, text=True, bufsize=1, env=env)
+        self.pointer = played.PRESS
+
+    def finish(self):
+        self.ask("quit")
+        self.proc.stdout.read()
+        self.proc.wait()
+        self.log_file.flush()
+        with open(self.log_path) as f:
+            return f.read()
+
+
+class LevelFilesGame(LoggedGame):
     """The game in a window under automation, on a copy of the shipped levels that the test
     edits while it runs."""
 
@@ -674,12 +694,7 @@ class LevelFilesGame(played.Game):
                           test.path("data"), "--ads", "consent=DoesNotApply", "--fixed-delta",
                           DELTA]
         env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
-        self.log_path = test.path("stderr.txt")
-        self.log_file = open(self.log_path, "w")
-        test.addCleanup(self.log_file.close)
-        self.proc = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=self.log_file, text=True, bufsize=1, env=env)
-        self.pointer = played.PRESS
+        super().__init__(test, command, env)
 
     def world_file(self):
         return os.path.join(self.assets, "levels", "yard.json")
@@ -692,16 +707,8 @@ class LevelFilesGame(played.Game):
         time.sleep(0.7)
         return self.wait_for("the level files to be read", test, 600)
 
-    def finish(self):
-        self.ask("quit")
-        self.proc.stdout.read()
-        self.proc.wait()
-        self.log_file.flush()
-        with open(self.log_path) as f:
-            return f.read()
 
-
-class AdGame(played.Game):
+class AdGame(LoggedGame):
     """The game under automation, on its second launch, with a save past the interstitials'
     start level and the player's log kept for reading."""
 
@@ -717,12 +724,7 @@ class AdGame(played.Game):
             env["ASAN_OPTIONS"] = "detect_leaks=0"
         else:
             command.insert(1, "--headless")
-        self.log_path = test.path("stderr.txt")
-        self.log_file = open(self.log_path, "w")
-        test.addCleanup(self.log_file.close)
-        self.proc = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=self.log_file, text=True, bufsize=1, env=env)
-        self.pointer = played.PRESS
+        super().__init__(test, command, env)
 
     def ads(self):
         return self.state()["ads"]
@@ -740,14 +742,6 @@ class AdGame(played.Game):
         self.wait_for("play to start", lambda s: s.get("levelState") == "Started", 120)
         self.shoot(f"{level}/PullPoint", "Pull", lambda s: s["playerState"] == "Aiming")
         self.shoot(f"{level}/Exit/Pull", "Pull", lambda s: s["playerState"] == "Exit")
-
-    def finish(self):
-        self.ask("quit")
-        self.proc.stdout.read()
-        self.proc.wait()
-        self.log_file.flush()
-        with open(self.log_path) as f:
-            return f.read()
 
 
 class SavedGame(played.Game):
@@ -1133,7 +1127,7 @@ class MenuShopProgram(ProgramTest):
         self.assertEqual([e["params"]["shopName"] for e in self.events("ShopEntered")], ["shop"])
 
 
-class SoundGame(played.Game):
+class SoundGame(LoggedGame):
     """The game under automation from a fresh save; in a window its sound goes to `audio` through
     SDL's file-writing driver, at the pace a speaker would take it."""
 
@@ -1148,12 +1142,7 @@ class SoundGame(played.Game):
             env["SDL_DISKAUDIOFILE"] = audio
         else:
             command.insert(1, "--headless")
-        self.log_path = test.path("stderr.txt")
-        self.log_file = open(self.log_path, "w")
-        test.addCleanup(self.log_file.close)
-        self.proc = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=self.log_file, text=True, bufsize=1, env=env)
-        self.pointer = played.PRESS
+        super().__init__(test, command, env)
 
     def into_play(self):
         self.wait_for("the menu", lambda s: s.get("appState") == "MenuState", 1200)
@@ -1165,14 +1154,6 @@ class SoundGame(played.Game):
     def pull(self, target):
         self.shoot(f"Stage First Steps/Level 0/{target}", "Pull",
                    lambda s: s["playerState"] in ("Aiming", "Exit"))
-
-    def finish(self):
-        self.ask("quit")
-        self.proc.stdout.read()
-        self.proc.wait()
-        self.log_file.flush()
-        with open(self.log_path) as f:
-            return f.read()
 
 
 def levels(samples):
