@@ -13,6 +13,7 @@
 #include "game/save/PersistentData.h"
 #include "game/scenes/GameSceneBuilder.h"
 #include "game/scenes/LoadingSceneBuilder.h"
+#include "game/states/GameStateMgr.h"
 #include "platform/automation/AutomationDriver.h"
 #include "platform/automation/InputReplayer.h"
 #include "platform/core/Log.h"
@@ -251,6 +252,27 @@ std::unique_ptr<AutoplayBot> App::StartBot(AutomationDriver& driver) const {
     return std::make_unique<AutoplayBot>(driver.Server(), _options.Autoplay);
 }
 
+bool App::MeasureFrames(Engine& engine, AutoplayBot* bot) {
+    if (!_options.FrameCosts.empty()) {
+        std::string error;
+        if (!_frameCostLog.Open(_options.FrameCosts, error)) {
+            Log::Errorf("--frame-costs: {}", error);
+            return false;
+        }
+    }
+    // Told after the figures are taken: what the bot and the file do costs the frame nothing.
+    _frameCosts.SetSink([this, bot, &engine](const FrameCost& cost) {
+        if (bot) bot->CountFrame(cost.Microseconds, cost.Allocations);
+        if (!_frameCostLog.IsOpen()) return;
+        const auto* states = engine.GetScene().FindComponent<GameStateMgr>();
+        _frameCostLog.Write(cost, !states                ? "None"
+                                  : states->InTransition() ? "Transition"
+                                                           : states->CurrentStateName());
+    });
+    engine.SetFrameObserver(&_frameCosts);
+    return true;
+}
+
 int App::RunHeadless(Engine& engine) {
     const float delta = FixedFrameDelta();
     if (!_options.Screenshot.empty())
@@ -264,6 +286,7 @@ int App::RunHeadless(Engine& engine) {
     ConnectGameCommands(driver->Server());
     ConnectGameHash(driver->Hash());
     std::unique_ptr<AutoplayBot> bot = StartBot(*driver);
+    if (!MeasureFrames(engine, bot.get())) return START_FAILED;
     LoadFirstScene(engine);
 
     std::signal(SIGINT, OnInterrupt);
@@ -278,6 +301,7 @@ int App::RunHeadless(Engine& engine) {
                (!bot || bot->Frame()) && driver->Frame(delta))
             ++frames;
     }
+    engine.SetFrameObserver(nullptr);
     // Before the state hash, which stays the last line on stdout.
     const int botStatus = bot ? bot->Finish(stdout) : 0;
     int status = driver->Finish();
@@ -371,6 +395,10 @@ int App::RunWindowed(Engine& engine) {
         renderer->Render(engine.GetScene());
         return renderer->Screenshot(file, &screenshotError);
     });
+    if (!MeasureFrames(engine, bot.get())) {
+        engine.SetRenderer(nullptr);
+        return START_FAILED;
+    }
     LoadFirstScene(engine);
 
     if (!_options.Screenshot.empty() && _options.Frames > 0 && _options.AtFrame > _options.Frames)
@@ -447,6 +475,7 @@ int App::RunWindowed(Engine& engine) {
             }
         }
     }
+    engine.SetFrameObserver(nullptr);
     const int botStatus = bot ? bot->Finish(stdout) : 0;
     int status = driver->Finish();
     if (status == 0) status = botStatus;

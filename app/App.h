@@ -1,6 +1,8 @@
 #pragma once
 
 #include "AppOptions.h"
+#include "FrameCostLog.h"
+#include "FrameCostMeter.h"
 #include "platform/automation/AutomationContext.h"
 
 #include <memory>
@@ -37,6 +39,9 @@ private:
     /// cannot be used.
     std::unique_ptr<AutomationDriver> StartDriver(Engine& engine, ScreenSize screen,
                                                   float stepDelta) const;
+    /// Every frame of the engine is measured from here on, for the bot's report and
+    /// --frame-costs; false (the error logged) when the frame-cost file cannot be written.
+    bool MeasureFrames(Engine& engine, AutoplayBot* bot);
     int RunHeadless(Engine& engine);
     int RunWindowed(Engine& engine);
     /// The frame length of a headless frame or an automation step: --fixed-delta, else 1/60.
@@ -53,6 +58,8 @@ private:
     /// Levels per stage per world, for --level and the bot's count; read only when asked for.
     LevelChoice::Shape _catalogueShape;
     bool _startLevelApplied = false;
+    FrameCostMeter _frameCosts;
+    FrameCostLog _frameCostLog;
 };
 
 } // namespace clawline

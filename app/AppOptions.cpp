@@ -71,6 +71,9 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& out) {
                 return checked ? std::string() : checked.ErrorText();
             },
             "KEY=VALUE,...");
+    cli.add_option("--frame-costs", out.FrameCosts,
+                   "Write one JSON line per frame: its number, microseconds, heap allocations and "
+                   "the game's state");
     AddAutomationOptions(cli, out.Automation);
     cli.add_flag("--autoplay", out.Autoplay.Enabled,
                  "A bot plays the game through the pointer, level after level, headless or in the "
@@ -81,7 +84,7 @@ std::optional<int> AppOptions::Parse(int argc, char** argv, AppOptions& out) {
         ->check(CLI::PositiveNumber);
     cli.add_option("--autoplay-report", out.Autoplay.ReportFile,
                    "Write the bot's report here: per level its result, attempts, frames, kills, "
-                   "damage taken and coins (JSON)");
+                   "damage taken, coins, frame cost and heap allocations (JSON)");
     cli.add_option("--autoplay-budget", out.Autoplay.FrameBudget,
                    "Frames a level may take the bot, over all its attempts, before it gives the "
                    "level up")

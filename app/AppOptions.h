@@ -55,6 +55,8 @@ struct AppOptions {
     /// How the simulated ad network behaves, over assets/settings/ads.json:
     /// "fill=0.8,latency=1.5,fail=0.1,reward=1,revenue=0.012" (checked when parsed).
     std::string Ads;
+    /// --frame-costs FILE: one line per frame with its time and heap allocations; empty: none.
+    std::string FrameCosts;
     /// --automation, --record, --replay and --state-hash; the program fills in the rest.
     AutomationOptions Automation;
     /// --autoplay and its options: the bot plays the game.

@@ -60,7 +60,7 @@ std::unique_ptr<AudioDevice> OpenAudioDevice() {
         audio->PlaySilently(error);
         return nullptr;
     }
-    Log::Debug(fmt::format("[Audio] Sound plays through SDL's {} driver", device->Driver()));
+    Log::Debugf("[Audio] Sound plays through SDL's {} driver", device->Driver());
     audio->ConnectDevice();
     return device;
 }

@@ -8,6 +8,7 @@
 #include "autoplay/BotTactics.h"
 #include "autoplay/BotViews.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -35,6 +36,10 @@ public:
     /// Writes the report file (when asked) and the summary line; the exit status: 0 when every
     /// level finished was won and the run got as far as asked.
     int Finish(std::FILE* summary);
+    /// What the game's last frame cost, for the report's level being played.
+    void CountFrame(double microseconds, std::uint64_t allocations) {
+        _report.CountFrame(microseconds, allocations);
+    }
 
     const AutoplayReport& Report() const { return _report; }
 

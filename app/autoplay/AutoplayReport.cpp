@@ -1,5 +1,7 @@
 #include "autoplay/AutoplayReport.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fmt/format.h>
 
 namespace clawline {
@@ -16,6 +18,27 @@ const char* OutcomeName(LevelResult::Outcome outcome) {
         return "failed";
     }
     return "playing";
+}
+
+/// The nearest-rank percentile of frame times: the least time at least `share` of the frames
+/// stayed within.
+float Percentile(std::vector<float> sorted, double share) {
+    if (sorted.empty()) return 0.0f;
+    std::sort(sorted.begin(), sorted.end());
+    auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(sorted.size())));
+    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
+}
+
+/// Microseconds to one decimal: enough to read, and the report stays short.
+double Rounded(float microseconds) {
+    return std::round(static_cast<double>(microseconds) * 10.0) / 10.0;
+}
+
+nlohmann::ordered_json FrameCostJson(const std::vector<float>& micros) {
+    const float most = micros.empty() ? 0.0f : *std::max_element(micros.begin(), micros.end());
+    return {{"p50", Rounded(Percentile(micros, 0.50))},
+            {"p99", Rounded(Percentile(micros, 0.99))},
+            {"max", Rounded(most)}};
 }
 
 } // namespace
@@ -85,6 +108,15 @@ void AutoplayReport::Fail(const std::string& reason) {
     entry->Reason = reason;
 }
 
+void AutoplayReport::CountFrame(double microseconds, std::uint64_t allocations) {
+    LevelResult* entry = Current();
+    if (!entry) return;
+    entry->FrameMicroseconds.push_back(static_cast<float>(microseconds));
+    entry->Allocations += allocations;
+    entry->AllocatingFrames += allocations > 0;
+    entry->MostFrameAllocations = std::max(entry->MostFrameAllocations, allocations);
+}
+
 LevelResult* AutoplayReport::Current() {
     if (!_current) return nullptr;
     auto it = _levels.find(*_current);
@@ -111,7 +143,9 @@ int AutoplayReport::Failed() const {
 
 nlohmann::ordered_json AutoplayReport::ToJson() const {
     auto levels = nlohmann::ordered_json::array();
-    int frames = 0, attempts = 0, kills = 0, damage = 0, coins = 0;
+    int frames = 0, attempts = 0, kills = 0, damage = 0, coins = 0, allocatingFrames = 0;
+    std::uint64_t allocations = 0, mostAllocations = 0;
+    std::vector<float> micros;
     for (const auto& [key, entry] : _levels) {
         // A level the run ended on before it was ever started says nothing.
         if (entry.Attempts == 0 && !entry.Closed()) continue;
@@ -123,16 +157,34 @@ nlohmann::ordered_json AutoplayReport::ToJson() const {
             {"kills", entry.Kills},       {"damageTaken", entry.DamageTaken},
             {"coins", entry.Coins}};
         if (!entry.Reason.empty()) j["reason"] = entry.Reason;
+        j["frameMicroseconds"] = FrameCostJson(entry.FrameMicroseconds);
+        j["allocations"] = entry.Allocations;
+        j["allocatingFrames"] = entry.AllocatingFrames;
+        j["mostFrameAllocations"] = entry.MostFrameAllocations;
         levels.push_back(std::move(j));
+        micros.insert(micros.end(), entry.FrameMicroseconds.begin(),
+                      entry.FrameMicroseconds.end());
+        allocations += entry.Allocations;
+        allocatingFrames += entry.AllocatingFrames;
+        mostAllocations = std::max(mostAllocations, entry.MostFrameAllocations);
         frames += entry.Frames;
         attempts += entry.Attempts;
         kills += entry.Kills;
         damage += entry.DamageTaken;
         coins += entry.Coins;
     }
-    return {{"levels", std::move(levels)}, {"won", Won()},     {"failed", Failed()},
-            {"attempts", attempts},        {"frames", frames}, {"kills", kills},
-            {"damageTaken", damage},       {"coins", coins}};
+    return {{"levels", std::move(levels)},
+            {"won", Won()},
+            {"failed", Failed()},
+            {"attempts", attempts},
+            {"frames", frames},
+            {"kills", kills},
+            {"damageTaken", damage},
+            {"coins", coins},
+            {"frameMicroseconds", FrameCostJson(micros)},
+            {"allocations", allocations},
+            {"allocatingFrames", allocatingFrames},
+            {"mostFrameAllocations", mostAllocations}};
 }
 
 std::string AutoplayReport::Summary() const {
@@ -144,11 +196,16 @@ std::string AutoplayReport::Summary() const {
         if (entry.Result == LevelResult::Outcome::Failed)
             failed += (failed.empty() ? " (" : ", ") + entry.Name();
     if (!failed.empty()) failed += ")";
+    const nlohmann::ordered_json& cost = all["frameMicroseconds"];
     return fmt::format("autoplay: {} of {} levels won, {} failed{}; {} attempts, {} frames ({} a "
-                       "level), {} kills, {} damage taken, {} coins",
+                       "level), {} kills, {} damage taken, {} coins; frame p50 {} us, p99 {} us, "
+                       "max {} us; {} allocations in {} frames",
                        Won(), closed, Failed(), failed, all["attempts"].get<int>(), frames,
                        closed > 0 ? frames / closed : 0, all["kills"].get<int>(),
-                       all["damageTaken"].get<int>(), all["coins"].get<int>());
+                       all["damageTaken"].get<int>(), all["coins"].get<int>(),
+                       cost["p50"].get<double>(), cost["p99"].get<double>(),
+                       cost["max"].get<double>(), all["allocations"].get<std::uint64_t>(),
+                       all["allocatingFrames"].get<int>());
 }
 
 } // namespace clawline

@@ -2,10 +2,12 @@
 
 #include "autoplay/BotSight.h"
 
+#include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace clawline {
 
@@ -32,6 +34,13 @@ struct LevelResult {
     int Coins = 0;
     /// Why it was given up.
     std::string Reason;
+    /// What each frame run while it was the level being played cost (its attempts, its exit
+    /// flight, a reload of the scene for it): the game's frame, not the bot's reading of it.
+    std::vector<float> FrameMicroseconds;
+    std::uint64_t Allocations = 0;
+    /// Frames that allocated at all, and the most one frame did.
+    int AllocatingFrames = 0;
+    std::uint64_t MostFrameAllocations = 0;
 
     bool Closed() const { return Result != Outcome::Playing; }
     /// "W:S:L" counting from 1, the form --level takes.
@@ -47,6 +56,9 @@ public:
     void Track(const BotSight& sight);
     /// Gives up the level being played.
     void Fail(const std::string& reason);
+    /// What the game's last frame cost; it goes to the level being played (none before the
+    /// first level is seen).
+    void CountFrame(double microseconds, std::uint64_t allocations);
 
     /// The level being played, if any.
     LevelResult* Current();

@@ -85,20 +85,20 @@ void CrossPromoUI::OnEnable() {
         _Singleton = this;
     }
     ShowCrossPromo();
-    Log::Debug(fmt::format("[CrossPromo] {} enabled", Node().Name()));
+    Log::Debugf("[CrossPromo] {} enabled", Node().Name());
 }
 
 void CrossPromoUI::OnFirstFrame() {
     if (Image* image = Placeholder.Get()) image->SetEnabled(false);
     if (Outline* outline = PlaceholderOutline.Get()) outline->SetEnabled(false);
-    Log::Debug(fmt::format("[CrossPromo] {} first frame, active: {}", Node().Name(),
-                           _active ? "True" : "False"));
+    Log::Debugf("[CrossPromo] {} first frame, active: {}", Node().Name(),
+                           _active ? "True" : "False");
     HideCrossPromo();
 }
 
 void CrossPromoUI::OnDisable() {
     HideCrossPromo();
-    Log::Debug(fmt::format("[CrossPromo] {} disabled", Node().Name()));
+    Log::Debugf("[CrossPromo] {} disabled", Node().Name());
 }
 
 void CrossPromoUI::ShowCrossPromo() {

@@ -122,13 +122,14 @@ void EnemyController::TurnGrey() {
     if (!renderer) return;
     // The shared list, not per-renderer copies: the body's parts share this enemy's own body
     // material, so greying it here greys the whole body and no other enemy.
-    std::vector<std::shared_ptr<Material>> materials = renderer->SharedMaterials();
+    // In place: a kill during play copies no list.
+    const std::vector<std::shared_ptr<Material>>& materials = renderer->SharedMaterials();
     if (materials.empty() || !materials[0]) return;
     Material& body = *materials[0];
     body.SetColor(GREY);
     body.SetMainTexture(nullptr);
     body.DisableKeyword("_EMISSION");
-    renderer->SetSharedMaterials(std::move(materials));
+    renderer->MarkMaterialsShared();
 }
 
 Collider* EnemyController::HitVolume() const {

@@ -1,5 +1,5 @@
-// Replaces the global allocation operators to count calls. Linked into tests and benchmarks
-// only (see src/CMakeLists.txt), never into the game.
+// Replaces the global allocation operators to count calls. Linked into tests, benchmarks and
+// the program (its frame-cost figures), never into the game's libraries: see src/CMakeLists.txt.
 #include "platform/alloc/AllocCounter.h"
 
 #include <atomic>
@@ -9,9 +9,25 @@
 namespace {
 
 std::atomic<std::uint64_t> g_allocations{0};
+// Plain and trivially constructed: it is safe to touch from the first allocation of a thread
+// to its last, and a frame's figure is not disturbed by what the save writer or the analytics
+// worker allocate at the same time.
+thread_local std::uint64_t t_allocations = 0;
+
+}
+extern "C" {
+volatile int g_trap = 0;
+__attribute__((noinline)) void clawline_alloc_trap() { asm volatile(""); }
+}
+namespace {
+void Count() {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++t_allocations;
+    if (g_trap) clawline_alloc_trap();
+}
 
 void* Allocate(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    Count();
     if (size == 0) size = 1;
     for (;;) {
         if (void* p = std::malloc(size)) return p;
@@ -22,7 +38,7 @@ void* Allocate(std::size_t size) {
 }
 
 void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    Count();
     std::size_t a = static_cast<std::size_t>(align);
     std::size_t rounded = (size + a - 1) / a * a;
     if (void* p = std::aligned_alloc(a, rounded == 0 ? a : rounded)) return p;
@@ -37,6 +53,9 @@ bool AllocCounter::Available() {
 }
 std::uint64_t AllocCounter::Count() {
     return g_allocations.load(std::memory_order_relaxed);
+}
+std::uint64_t AllocCounter::ThisThread() {
+    return t_allocations;
 }
 } // namespace clawline
 

@@ -13,6 +13,11 @@ namespace clawline {
 /// derive from it; a body without a rig of its own keeps the values for whoever asks.
 class Animator : public Component {
 public:
+    /// Room for the usual parameters at build time, so the first set of one during play does
+    /// not grow the list.
+    Animator() { _parameters.reserve(RESERVED_PARAMETERS); }
+    static constexpr std::size_t RESERVED_PARAMETERS = 8;
+
     /// The id of a parameter name; the same name always gives the same id.
     static int StringToHash(std::string_view name);
 

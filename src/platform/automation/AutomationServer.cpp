@@ -231,7 +231,7 @@ std::string AutomationServer::Handle(std::string_view line) {
         const std::string& error = parsed.Errors().front().Message;
         if (std::optional<Json> id = ReadableId(line)) reply["id"] = std::move(*id);
         reply["error"] = error;
-        Log::Debug(fmt::format("automation request refused ({}): {}", error, line));
+        Log::Debugf("automation request refused ({}): {}", error, line);
         return Dump(reply);
     }
     return Dump(Answer(parsed.Value()));
@@ -261,7 +261,7 @@ Json AutomationServer::Answer(const Json& request) {
                 if (key != "ok" && key != "id") reply[key] = value;
     } catch (const AutomationError& e) {
         reply["error"] = e.what();
-        Log::Debug(fmt::format("automation request refused ({}): {}", e.what(), Dump(request)));
+        Log::Debugf("automation request refused ({}): {}", e.what(), Dump(request));
     } catch (const std::exception& e) {
         // A handler that broke is a bug, but the tester still gets an answer and the game goes on.
         reply["ok"] = false;

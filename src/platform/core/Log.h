@@ -60,6 +60,11 @@ public:
     template <typename... Args> static void Errorf(fmt::format_string<Args...> f, Args&&... args) {
         Error(fmt::format(f, std::forward<Args>(args)...));
     }
+    /// Formats only when verbose: a debug line on a path taken during play costs nothing
+    /// otherwise (no string is built).
+    template <typename... Args> static void Debugf(fmt::format_string<Args...> f, Args&&... args) {
+        if (Verbose()) Debug(fmt::format(f, std::forward<Args>(args)...));
+    }
 
     static void Write(LogType type, std::string_view message, std::string_view stackTrace = {});
 

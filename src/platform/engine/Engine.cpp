@@ -38,6 +38,7 @@ bool Engine::HasCurrent() {
 }
 
 void Engine::Frame(float unscaledDelta) {
+    if (_observer) _observer->FrameStarted();
     // 1. Clocks and input for the new frame; scene loads that are due replace the scene now,
     //    before any component runs.
     int steps = _clock.Advance(unscaledDelta);
@@ -66,6 +67,7 @@ void Engine::Frame(float unscaledDelta) {
     if (_renderer) _renderer->Render(*_scene);
     _routines->TickEndOfFrame();
     _scene->FlushDestroyed();
+    if (_observer) _observer->FrameEnded();
 }
 
 void Engine::RunFrames(int count, float delta) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/engine/FrameObserver.h"
 #include "platform/engine/FrameRenderer.h"
 #include "platform/engine/PhysicsStepper.h"
 #include "platform/input/Input.h"
@@ -40,6 +41,8 @@ public:
     /// Not owned; null headless.
     void SetRenderer(FrameRenderer* renderer) { _renderer = renderer; }
     FrameRenderer* Renderer() const { return _renderer; }
+    /// Not owned; null when nothing measures the frames.
+    void SetFrameObserver(FrameObserver* observer) { _observer = observer; }
 
     /// One frame of the loop, `unscaledDelta` real seconds after the last.
     void Frame(float unscaledDelta);
@@ -65,6 +68,7 @@ private:
     InputState _input;
     PhysicsStepper* _physics = nullptr;
     FrameRenderer* _renderer = nullptr;
+    FrameObserver* _observer = nullptr;
     Engine* _previous = nullptr;
 };
 

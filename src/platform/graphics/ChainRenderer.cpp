@@ -103,7 +103,8 @@ void ChainRenderer::Refresh() {
     float spacing = std::max(EffectiveLinkSpacing(), 0.01f);
     if (length < 1e-4f) return;
     int count = std::clamp(static_cast<int>(std::ceil(length / spacing)), 1, MAX_LINKS);
-    _links.reserve(static_cast<std::size_t>(count));
+    // The most there can be, once: a chain paid out during play grows no list.
+    _links.reserve(MAX_LINKS);
     const float step = 1.0f / static_cast<float>(count);
     for (int i = 0; i < count; ++i) {
         float t = (static_cast<float>(i) + 0.5f) * step;

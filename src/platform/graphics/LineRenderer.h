@@ -28,7 +28,12 @@ public:
     void SetPositionCount(int count);
     void SetPosition(int index, Vec3 position);
     Vec3 GetPosition(int index) const;
-    void SetPositions(std::vector<Vec3> positions) { _positions = std::move(positions); }
+    /// Copies into the kept list, reusing its room: a line moved every frame costs no
+    /// allocation.
+    void SetPositions(const std::vector<Vec3>& positions) {
+        _positions.assign(positions.begin(), positions.end());
+    }
+    void SetPositions(std::vector<Vec3>&& positions) { _positions = std::move(positions); }
     const std::vector<Vec3>& Positions() const { return _positions; }
     /// A point in world space, whichever space the line is kept in.
     Vec3 WorldPosition(int index) const;

@@ -60,6 +60,10 @@ void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materia
     _owned.assign(_materials.size(), false);
 }
 
+void Renderer::MarkMaterialsShared() {
+    _owned.assign(_materials.size(), false);
+}
+
 std::vector<std::shared_ptr<Material>> Renderer::Materials() {
     for (std::size_t i = 0; i < _materials.size(); ++i) {
         if (_owned[i]) continue;

@@ -27,6 +27,9 @@ public:
 
     const std::vector<std::shared_ptr<Material>>& SharedMaterials() const { return _materials; }
     void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
+    /// Marks every material shared again, as handing the same list to SetSharedMaterials does,
+    /// without copying the list: for a change made to the shared materials in place.
+    void MarkMaterialsShared();
     /// Every material as this renderer's own copy; edits show at once. Hand the list back with
     /// SetMaterials after replacing entries.
     std::vector<std::shared_ptr<Material>> Materials();

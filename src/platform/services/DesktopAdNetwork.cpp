@@ -69,7 +69,7 @@ void DesktopAdNetwork::SetSdkKey(std::string_view /*key*/) {
 
 void DesktopAdNetwork::SetExtraParameter(std::string_view key, std::string_view /*value*/) {
     // The value may be the publisher's own; its name is enough to follow the start-up.
-    Log::Debug(fmt::format("[Ads] extra parameter {} set", key));
+    Log::Debugf("[Ads] extra parameter {} set", key);
 }
 
 void DesktopAdNetwork::SetHasUserConsent(bool consent) {
@@ -97,7 +97,7 @@ void DesktopAdNetwork::Load(FullscreenAd format, std::string_view adUnitId) {
         });
         return;
     }
-    Log::Debug(fmt::format("[Ads] loading an ad ({})", ToString(format)));
+    Log::Debugf("[Ads] loading an ad ({})", ToString(format));
     bool filled = Draw(Settings.Fill);
     ServiceDispatcher::Post(Settings.Latency, _lifetime, [this, format, unit, filled] {
         if (!filled) {
@@ -205,7 +205,7 @@ void DesktopAdNetwork::CreateBanner(std::string_view adUnitId, BannerPosition /*
 void DesktopAdNetwork::SetBannerExtraParameter(std::string_view /*adUnitId*/, std::string_view key,
                                                std::string_view value) {
     if (key == "adaptive_banner") MadeBanner().SetAdaptive(value == "True");
-    Log::Debug(fmt::format("[Ads] banner parameter {} = {}", key, value));
+    Log::Debugf("[Ads] banner parameter {} = {}", key, value);
 }
 
 void DesktopAdNetwork::SetBannerBackgroundColor(std::string_view /*adUnitId*/, ColorRGBA color) {
@@ -278,8 +278,8 @@ void DesktopAdNetwork::ShowCrossPromo(float x, float y, float width, float heigh
     if (!view.IsShown()) ++_crossPromoAds;
     const std::vector<HouseAd>& ads = HouseAd::Catalogue();
     view.Show(ads[_crossPromoAds % ads.size()], x, y, width, height, rotation);
-    Log::Debug(fmt::format("[Ads] cross promotion shown at {}%, {}% size {}% x {}%, {} degrees", x,
-                           y, width, height, rotation));
+    Log::Debugf("[Ads] cross promotion shown at {}%, {}% size {}% x {}%, {} degrees", x,
+                           y, width, height, rotation);
 }
 
 void DesktopAdNetwork::HideCrossPromo() {

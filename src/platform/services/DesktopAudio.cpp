@@ -11,11 +11,10 @@ void DesktopAudio::Load(std::string_view name, std::shared_ptr<const SoundSample
 }
 
 void DesktopAudio::Play(std::string_view name) {
-    if (_recent.size() >= KEPT) _recent.pop_front();
-    _recent.emplace_back(name);
+    _recent.Add(name);
     auto sound = _sounds.find(name);
     if (sound == _sounds.end()) {
-        Log::Debug(fmt::format("[Audio] No sound is loaded as \"{}\"", name));
+        Log::Debugf("[Audio] No sound is loaded as \"{}\"", name);
         return;
     }
     // Without a device nobody drains the mixer: voices would only pile up.

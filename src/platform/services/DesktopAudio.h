@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/core/RecentList.h"
 #include "platform/services/Audio.h"
 #include "platform/services/AudioMixer.h"
 
 #include <cstddef>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,12 +40,12 @@ public:
     float Volume() const { return _mixer->Volume(); }
     bool Muted() const { return _mixer->Muted(); }
     /// The newest sounds asked for, oldest first, heard or not.
-    const std::deque<std::string>& Recent() const { return _recent; }
+    const RecentList<KEPT>& Recent() const { return _recent; }
 
 private:
     std::shared_ptr<AudioMixer> _mixer;
     std::map<std::string, std::shared_ptr<const SoundSamples>, std::less<>> _sounds;
-    std::deque<std::string> _recent;
+    RecentList<KEPT> _recent;
     bool _device = false;
     bool _toldSilent = false;
 };

@@ -32,17 +32,16 @@ constexpr Buzz VIBRATION{1.0f, 400};
 
 void DesktopHaptics::Play(HapticPreset preset) {
     Buzz buzz = BuzzOf(preset);
-    Feel(std::string(ToString(preset)), buzz.Strength, buzz.Milliseconds);
+    Feel(ToString(preset), buzz.Strength, buzz.Milliseconds);
 }
 
 void DesktopHaptics::Vibrate() {
     Feel("Vibrate", VIBRATION.Strength, VIBRATION.Milliseconds);
 }
 
-void DesktopHaptics::Feel(std::string name, float strength, int milliseconds) {
-    Log::Debug(fmt::format("[Haptics] {}", name));
-    if (_recent.size() >= KEPT) _recent.pop_front();
-    _recent.push_back(std::move(name));
+void DesktopHaptics::Feel(std::string_view name, float strength, int milliseconds) {
+    Log::Debugf("[Haptics] {}", name);
+    _recent.Add(name);
     if (_motor && milliseconds > 0) _motor(strength, milliseconds);
 }
 

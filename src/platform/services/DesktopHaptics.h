@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/core/RecentList.h"
 #include "platform/services/Haptics.h"
 
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <string>
 
@@ -27,13 +27,13 @@ public:
     void SetMotor(HapticMotor motor) { _motor = std::move(motor); }
     /// The newest presets, oldest first, by name ("MediumImpact"), the plain vibration as
     /// "Vibrate".
-    const std::deque<std::string>& Recent() const { return _recent; }
+    const RecentList<KEPT>& Recent() const { return _recent; }
 
 private:
-    void Feel(std::string name, float strength, int milliseconds);
+    void Feel(std::string_view name, float strength, int milliseconds);
 
     HapticMotor _motor;
-    std::deque<std::string> _recent;
+    RecentList<KEPT> _recent;
 };
 
 } // namespace clawline

@@ -53,7 +53,7 @@ const DesktopRemoteVariables::Values* DesktopRemoteVariables::Answer() {
         file = Storage::PersistentDataPath() / FILE_NAME;
         std::error_code ec;
         if (!std::filesystem::exists(file, ec)) {
-            Log::Debug(fmt::format("[Remote] no {}: the server sends nothing", file.string()));
+            Log::Debugf("[Remote] no {}: the server sends nothing", file.string());
             return &*_answer;
         }
     }
@@ -76,8 +76,8 @@ std::string DesktopRemoteVariables::GetString(std::string_view key, std::string_
     auto it = answer ? answer->find(key) : Values::const_iterator();
     bool found = answer && it != answer->end();
     std::string value = found ? it->second : std::string(defaultValue);
-    Log::Debug(fmt::format("[Remote] {} = \"{}\"{}", key, value,
-                           answer ? (found ? "" : " (default)") : " (no answer yet)"));
+    Log::Debugf("[Remote] {} = \"{}\"{}", key, value,
+                           answer ? (found ? "" : " (default)") : " (no answer yet)");
     return value;
 }
 

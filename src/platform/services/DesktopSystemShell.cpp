@@ -6,7 +6,7 @@ namespace clawline {
 
 void DesktopSystemShell::SetClipboardText(std::string_view text) {
     _clipboard = text;
-    Log::Debug(fmt::format("[Shell] {} characters copied to the clipboard", text.size()));
+    Log::Debugf("[Shell] {} characters copied to the clipboard", text.size());
 }
 
 bool DesktopSystemShell::OpenUrl(std::string_view url) {

@@ -7,14 +7,14 @@ namespace clawline {
 void ServiceDispatcher::Post(float delaySeconds, std::function<void()> callback) {
     ServiceDispatcher& d = Instance();
     d._items.push_back(
-        Item{Time::RealTimeSinceStart() + delaySeconds, Time::FrameCount(), std::move(callback)});
+        Item{Time::RealTimeSinceStart() + delaySeconds, Time::FrameCount(), std::move(callback), {}, false});
 }
 
 void ServiceDispatcher::Post(float delaySeconds, std::weak_ptr<const void> owner,
                              std::function<void()> callback) {
-    Post(delaySeconds, [owner = std::move(owner), callback = std::move(callback)] {
-        if (!owner.expired()) callback();
-    });
+    ServiceDispatcher& d = Instance();
+    d._items.push_back(Item{Time::RealTimeSinceStart() + delaySeconds, Time::FrameCount(),
+                            std::move(callback), std::move(owner), true});
 }
 
 std::size_t ServiceDispatcher::Pending() {
@@ -34,7 +34,7 @@ void ServiceDispatcher::OnFrame() {
         }
     }
     for (Item& item : _due)
-        item.Callback();
+        if (!item.Owned || !item.Owner.expired()) item.Callback();
     _due.clear();
 }
 

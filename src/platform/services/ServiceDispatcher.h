@@ -35,6 +35,11 @@ private:
         /// The frame it was posted in; it runs on a later one.
         std::uint64_t Posted;
         std::function<void()> Callback;
+        /// Kept beside the callback rather than wrapped into it: a callback that captures only
+        /// `this` stays inside std::function's own room, so a back end polling every frame
+        /// (the analytics readiness) costs no allocation.
+        std::weak_ptr<const void> Owner;
+        bool Owned = false;
     };
     std::vector<Item> _items;
     std::vector<Item> _due;

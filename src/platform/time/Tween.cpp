@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace clawline {
 
@@ -29,10 +28,14 @@ Vec3 Snap(Vec3 v) {
 /// A tween between a captured start and a fixed end, written through a setter.
 template <typename V, typename Get, typename Set, typename Lerp>
 Tween MakeValueTween(ObjectId target, float duration, Get get, Set set, V to, Lerp lerp) {
-    auto from = std::make_shared<V>();
-    return Manager().Create(
-        target, duration, [from, get] { *from = get(); },
-        [from, set, to, lerp](float t, bool snap) { set(lerp(*from, to, t, snap)); });
+    return Manager().Create(target, duration,
+                            [from = V{}, get = std::move(get), set = std::move(set), to,
+                             lerp](TweenStep step, float t, bool snap) mutable {
+                                if (step == TweenStep::Capture)
+                                    from = get();
+                                else
+                                    set(lerp(from, to, t, snap));
+                            });
 }
 
 Vec3 Vec3Lerp(Vec3 a, Vec3 b, float t, bool snap) {
@@ -46,26 +49,24 @@ Quat QuatSlerp(Quat a, Quat b, float t, bool) {
 
 Tween EulerTween(SceneNode& node, Vec3 eulerTo, float duration, RotateMode mode, bool local) {
     Ref<SceneNode> held(node);
-    auto from = std::make_shared<Vec3>();
-    auto delta = std::make_shared<Vec3>();
     return Manager().Create(
         node.Id(), duration,
-        [held, from, delta, eulerTo, mode, local] {
+        [held, from = Vec3{}, delta = Vec3{}, eulerTo, mode, local](TweenStep step, float t,
+                                                                     bool) mutable {
             SceneNode* n = held.Get();
             if (!n) return;
-            *from = local ? n->LocalEulerAngles() : n->EulerAngles();
-            if (mode == RotateMode::Fast) {
-                *delta = Vec3{Mathf::DeltaAngle(from->x, eulerTo.x),
-                              Mathf::DeltaAngle(from->y, eulerTo.y),
-                              Mathf::DeltaAngle(from->z, eulerTo.z)};
-            } else {
-                *delta = eulerTo - *from;
+            if (step == TweenStep::Capture) {
+                from = local ? n->LocalEulerAngles() : n->EulerAngles();
+                if (mode == RotateMode::Fast) {
+                    delta = Vec3{Mathf::DeltaAngle(from.x, eulerTo.x),
+                                 Mathf::DeltaAngle(from.y, eulerTo.y),
+                                 Mathf::DeltaAngle(from.z, eulerTo.z)};
+                } else {
+                    delta = eulerTo - from;
+                }
+                return;
             }
-        },
-        [held, from, delta, local](float t, bool) {
-            SceneNode* n = held.Get();
-            if (!n) return;
-            Vec3 e = *from + *delta * t;
+            Vec3 e = from + delta * t;
             if (local)
                 n->SetLocalEulerAngles(e);
             else
@@ -108,10 +109,10 @@ Tween& Tween::SetSnapping(bool snapping) {
 Tween& Tween::SetTarget(ObjectId target) {
     CLAW_TWEEN_SET(r->Target = target);
 }
-Tween& Tween::OnUpdate(std::function<void()> callback) {
+Tween& Tween::OnUpdate(TweenCallback<void()> callback) {
     CLAW_TWEEN_SET(r->Update = std::move(callback));
 }
-Tween& Tween::OnComplete(std::function<void()> callback) {
+Tween& Tween::OnComplete(TweenCallback<void()> callback) {
     CLAW_TWEEN_SET(r->Complete = std::move(callback));
 }
 
@@ -191,9 +192,8 @@ Tween Tween::Scale(SceneNode& node, float to, float duration) {
     return Scale(node, Vec3{to, to, to}, duration);
 }
 
-Tween Tween::Make(ObjectId owner, float duration, std::function<void()> capture,
-                  std::function<void(float, bool)> apply) {
-    return Manager().Create(owner, duration, std::move(capture), std::move(apply));
+Tween Tween::Make(ObjectId owner, float duration, TweenBody body) {
+    return Manager().Create(owner, duration, std::move(body));
 }
 
 float Tween::LerpFloat(float a, float b, float t, bool snap) {
@@ -206,12 +206,12 @@ ColorRGBA Tween::LerpColor(ColorRGBA a, ColorRGBA b, float t, bool) {
                      a.a + (b.a - a.a) * t};
 }
 
-Tween Tween::Float(ObjectId target, std::function<float()> get, std::function<void(float)> set,
+Tween Tween::Float(ObjectId target, TweenCallback<float()> get, TweenCallback<void(float)> set,
                    float to, float duration) {
     return MakeValueTween<float>(target, duration, std::move(get), std::move(set), to, &LerpFloat);
 }
 
-Tween Tween::Int(ObjectId target, std::function<int()> get, std::function<void(int)> set, int to,
+Tween Tween::Int(ObjectId target, TweenCallback<int()> get, TweenCallback<void(int)> set, int to,
                  float duration) {
     return MakeValueTween<int>(
         target, duration, std::move(get), std::move(set), to, [](int a, int b, float t, bool) {
@@ -223,16 +223,16 @@ Tween Tween::Int(ObjectId target, std::function<int()> get, std::function<void(i
         });
 }
 
-Tween Tween::Color(ObjectId target, std::function<ColorRGBA()> get,
-                   std::function<void(ColorRGBA)> set, ColorRGBA to, float duration) {
+Tween Tween::Color(ObjectId target, TweenCallback<ColorRGBA()> get,
+                   TweenCallback<void(ColorRGBA)> set, ColorRGBA to, float duration) {
     return MakeValueTween<ColorRGBA>(target, duration, std::move(get), std::move(set), to,
                                      &LerpColor);
 }
 
-Tween Tween::Value(float from, float to, float duration, std::function<void(float)> onValue) {
-    return Manager().Create(ObjectId{}, duration, nullptr,
-                            [from, to, onValue = std::move(onValue)](float t, bool) {
-                                onValue(from + (to - from) * t);
+Tween Tween::Value(float from, float to, float duration, TweenCallback<void(float)> onValue) {
+    return Manager().Create(ObjectId{}, duration,
+                            [from, to, onValue = std::move(onValue)](TweenStep step, float t, bool) {
+                                if (step == TweenStep::Apply) onValue(from + (to - from) * t);
                             });
 }
 
@@ -245,7 +245,6 @@ Tween Tween::ShakePosition(SceneNode& node, float duration, float strength, int 
         int Segment = -1;
     };
     Ref<SceneNode> held(node);
-    auto state = std::make_shared<ShakeState>();
     // One jolt per 1/vibrato of a second, each a new direction bent at most `randomness`
     // degrees away from the reverse of the last one.
     // At least two segments: out to a jolt and back, even for a very short shake.
@@ -259,33 +258,33 @@ Tween Tween::ShakePosition(SceneNode& node, float duration, float strength, int 
     };
     Tween tween = Manager().Create(
         node.Id(), duration,
-        [held, state] {
+        [held, state = ShakeState{}, segments, nextOffset](TweenStep step, float t,
+                                                            bool snap) mutable {
             SceneNode* n = held.Get();
             if (!n) return;
-            state->Origin = n->LocalPosition();
-            state->From = Vec3{};
-            state->To = Vec3{};
-            state->Segment = -1;
-        },
-        [held, state, segments, nextOffset](float t, bool snap) {
-            SceneNode* n = held.Get();
-            if (!n) return;
+            if (step == TweenStep::Capture) {
+                state.Origin = n->LocalPosition();
+                state.From = Vec3{};
+                state.To = Vec3{};
+                state.Segment = -1;
+                return;
+            }
             if (t >= 1.0f) {
-                n->SetLocalPosition(state->Origin); // a shake always ends where it began
+                n->SetLocalPosition(state.Origin); // a shake always ends where it began
                 return;
             }
             int segment =
                 std::min(segments - 1, static_cast<int>(t * static_cast<float>(segments)));
-            while (state->Segment < segment) {
-                ++state->Segment;
-                state->From = state->To;
-                bool last = state->Segment == segments - 1;
-                state->To = last ? Vec3{}
-                                 : nextOffset(state->From, static_cast<float>(state->Segment + 1) /
-                                                               static_cast<float>(segments));
+            while (state.Segment < segment) {
+                ++state.Segment;
+                state.From = state.To;
+                bool last = state.Segment == segments - 1;
+                state.To = last ? Vec3{}
+                                : nextOffset(state.From, static_cast<float>(state.Segment + 1) /
+                                                             static_cast<float>(segments));
             }
             float local = t * static_cast<float>(segments) - static_cast<float>(segment);
-            Vec3 p = state->Origin + LerpVec(state->From, state->To, local);
+            Vec3 p = state.Origin + LerpVec(state.From, state.To, local);
             n->SetLocalPosition(snap ? Snap(p) : p);
         });
     tween.SetEase(Ease::Linear).SetSnapping(snapping);

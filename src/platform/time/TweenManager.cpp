@@ -7,12 +7,15 @@
 namespace clawline {
 
 TweenManager::TweenManager() {
-    _records.resize(1);
-    _active.reserve(256);
+    _records.resize(RESERVED_RECORDS + 1);
+    _free.reserve(RESERVED_RECORDS);
+    // The lowest slot is handed out first, as when the pool grows one record at a time.
+    for (std::uint32_t slot = RESERVED_RECORDS; slot >= 1; --slot)
+        _free.push_back(slot);
+    _active.reserve(RESERVED_RECORDS);
 }
 
-Tween TweenManager::Create(ObjectId owner, float duration, std::function<void()> capture,
-                           std::function<void(float, bool)> apply) {
+Tween TweenManager::Create(ObjectId owner, float duration, TweenBody body) {
     std::uint32_t slot;
     if (!_free.empty()) {
         slot = _free.back();
@@ -23,13 +26,27 @@ Tween TweenManager::Create(ObjectId owner, float duration, std::function<void()>
     }
     Record& r = _records[slot];
     std::uint32_t generation = r.Generation;
-    r = Record{};
+    // Field by field: a fresh Record{} would be a temporary of the whole record, callbacks
+    // and all, for every tween made.
     r.Generation = generation;
     r.Active = true;
+    r.Started = false;
     r.Owner = owner;
+    r.Target = ObjectId{};
     r.Duration = std::max(duration, 0.0f);
-    r.Capture = std::move(capture);
-    r.Apply = std::move(apply);
+    r.Delay = 0;
+    r.DelayElapsed = 0;
+    r.Elapsed = 0;
+    r.Loops = 1;
+    r.CompletedLoops = 0;
+    r.Loop = LoopType::Restart;
+    r.Curve = Ease::OutQuad;
+    r.RealTime = false;
+    r.Snapping = false;
+    r.Directional = 0;
+    r.Body = std::move(body);
+    r.Update = nullptr;
+    r.Complete = nullptr;
     _active.push_back(slot);
     return Tween(slot, generation);
 }
@@ -57,8 +74,7 @@ void TweenManager::Release(std::uint32_t slot) {
     Record& r = _records[slot];
     ++r.Generation;
     // Dropping the callbacks now frees whatever they captured.
-    r.Capture = nullptr;
-    r.Apply = nullptr;
+    r.Body = nullptr;
     r.Update = nullptr;
     r.Complete = nullptr;
     _free.push_back(slot);
@@ -73,9 +89,9 @@ void TweenManager::Kill(std::uint32_t slot, bool complete) {
     Record& r = _records[slot];
     if (!r.Active) return;
     if (complete && TiesAlive(r)) {
-        if (!r.Started && r.Capture) r.Capture();
+        if (!r.Started && r.Body) r.Body(TweenStep::Capture, 0.0f, false);
         bool backwards = r.Loop == LoopType::Yoyo && r.Loops > 0 && r.Loops % 2 == 0;
-        if (r.Apply) r.Apply(backwards ? 0.0f : 1.0f, r.Snapping);
+        if (r.Body) r.Body(TweenStep::Apply, backwards ? 0.0f : 1.0f, r.Snapping);
         Finish(r);
         if (r.Complete) r.Complete();
         return;
@@ -125,7 +141,7 @@ void TweenManager::Tick(float gameDelta, float realDelta) {
         }
         if (!r.Started) {
             r.Started = true;
-            if (r.Capture) r.Capture();
+            if (r.Body) r.Body(TweenStep::Capture, 0.0f, false);
         }
         r.Elapsed += dt;
         bool finished = false;
@@ -146,7 +162,7 @@ void TweenManager::Tick(float gameDelta, float realDelta) {
         float t = r.Duration > 0.0f ? r.Elapsed / r.Duration : 1.0f;
         bool backwards = r.Loop == LoopType::Yoyo && (r.CompletedLoops % 2) == 1;
         r.Directional = backwards ? 1.0f - t : t;
-        if (r.Apply) r.Apply(EaseValue(r.Curve, r.Directional), r.Snapping);
+        if (r.Body) r.Body(TweenStep::Apply, EaseValue(r.Curve, r.Directional), r.Snapping);
         // Callbacks may kill this tween or make new ones; the deque keeps `r` valid.
         if (r.Update && r.Active) r.Update();
         if (finished && r.Active) {

@@ -6,16 +6,20 @@
 
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <vector>
 
 namespace clawline {
 
-/// Owns and advances every tween of the engine. Records are pooled: a warm manager advances
-/// tweens without touching the heap; callbacks are allocated once, when a tween is made.
+/// Owns and advances every tween of the engine. Records are pooled and hold their callbacks
+/// inline, so making, running and ending tweens touches the heap only when more run at once
+/// than ever before (and the pool starts with room for RESERVED_RECORDS).
 class TweenManager final {
 public:
     TweenManager();
+
+    /// Records made up front, before the first frame: more tweens than this running at once
+    /// grows the pool during play.
+    static constexpr std::uint32_t RESERVED_RECORDS = 256;
 
     struct Record {
         std::uint32_t Generation = 1;
@@ -37,14 +41,13 @@ public:
         bool RealTime = false;
         bool Snapping = false;
         float Directional = 0;
-        std::function<void()> Capture;          ///< reads the start value when play begins
-        std::function<void(float, bool)> Apply; ///< eased fraction, snapping
-        std::function<void()> Update;
-        std::function<void()> Complete;
+        /// Reads the start value when play begins, then applies the eased fraction.
+        TweenBody Body;
+        TweenCallback<void()> Update;
+        TweenCallback<void()> Complete;
     };
 
-    Tween Create(ObjectId owner, float duration, std::function<void()> capture,
-                 std::function<void(float, bool)> apply);
+    Tween Create(ObjectId owner, float duration, TweenBody body);
     Record* Get(std::uint32_t slot, std::uint32_t generation);
     const Record* Get(std::uint32_t slot, std::uint32_t generation) const;
     void Kill(std::uint32_t slot, bool complete);
