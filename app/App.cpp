@@ -14,6 +14,7 @@
 #include "game/scenes/GameSceneBuilder.h"
 #include "game/scenes/LoadingSceneBuilder.h"
 #include "game/states/GameStateMgr.h"
+#include "services/Analytics.h"
 #include "platform/automation/AutomationDriver.h"
 #include "platform/automation/InputReplayer.h"
 #include "platform/core/Log.h"
@@ -261,13 +262,26 @@ bool App::MeasureFrames(Engine& engine, AutoplayBot* bot) {
         }
     }
     // Told after the figures are taken: what the bot and the file do costs the frame nothing.
+    _logLinesBefore = Log::Written();
+    _levelReportsBefore = Analytics::LevelReports();
     _frameCosts.SetSink([this, bot, &engine](const FrameCost& cost) {
         if (bot) bot->CountFrame(cost.Microseconds, cost.Allocations);
-        if (!_frameCostLog.IsOpen()) return;
-        const auto* states = engine.GetScene().FindComponent<GameStateMgr>();
-        _frameCostLog.Write(cost, !states                ? "None"
-                                  : states->InTransition() ? "Transition"
-                                                           : states->CurrentStateName());
+        const std::uint64_t logLines = Log::Written(), levelReports = Analytics::LevelReports();
+        if (_frameCostLog.IsOpen() || _frameListener) {
+            const auto* states = engine.GetScene().FindComponent<GameStateMgr>();
+            FrameSample sample{cost,
+                               !states                  ? "None"
+                               : states->InTransition() ? "Transition"
+                                                        : states->CurrentStateName(),
+                               engine.GetInput().PointerDown(),
+                               engine.GetInput().PointerUp(),
+                               logLines - _logLinesBefore,
+                               levelReports - _levelReportsBefore};
+            _frameCostLog.Write(sample);
+            if (_frameListener) _frameListener(sample);
+        }
+        _logLinesBefore = logLines;
+        _levelReportsBefore = levelReports;
     });
     engine.SetFrameObserver(&_frameCosts);
     return true;

@@ -5,6 +5,8 @@
 #include "FrameCostMeter.h"
 #include "platform/automation/AutomationContext.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -27,6 +29,11 @@ public:
 
     /// The process exit code.
     int Run();
+    /// Told of every engine frame of the run once it is measured (benchmarks, tools); set it
+    /// before Run.
+    void SetFrameListener(std::function<void(const FrameSample&)> listener) {
+        _frameListener = std::move(listener);
+    }
 
 private:
     void LoadFirstScene(Engine& engine);
@@ -60,6 +67,10 @@ private:
     bool _startLevelApplied = false;
     FrameCostMeter _frameCosts;
     FrameCostLog _frameCostLog;
+    std::function<void(const FrameSample&)> _frameListener;
+    /// The counts at the end of the last frame, to tell what the next one added.
+    std::uint64_t _logLinesBefore = 0;
+    std::uint64_t _levelReportsBefore = 0;
 };
 
 } // namespace clawline

@@ -17,10 +17,14 @@ bool FrameCostLog::Open(const std::string& path, std::string& error) {
     return _file != nullptr;
 }
 
-void FrameCostLog::Write(const FrameCost& cost, std::string_view state) {
+void FrameCostLog::Write(const FrameSample& sample) {
     if (!_file) return;
-    fmt::print(_file, "{{\"frame\":{},\"us\":{:.1f},\"allocs\":{},\"state\":\"{}\"}}\n", cost.Frame,
-               cost.Microseconds, cost.Allocations, state);
+    const char* pointer = sample.Pressed ? "down" : sample.Released ? "up" : "";
+    fmt::print(_file,
+               "{{\"frame\":{},\"us\":{:.1f},\"allocs\":{},\"state\":\"{}\",\"pointer\":\"{}\","
+               "\"logged\":{},\"reported\":{}}}\n",
+               sample.Cost.Frame, sample.Cost.Microseconds, sample.Cost.Allocations, sample.State,
+               pointer, sample.LogLines, sample.LevelReports);
 }
 
 } // namespace clawline

@@ -7,7 +7,7 @@ namespace clawline {
 
 extern "C" volatile int g_trap;
 void FrameCostMeter::FrameStarted() {
-    g_trap = Time::FrameCount() + 1 == 501;
+    g_trap = Time::FrameCount() + 1 == 2504;
     _startAllocations = AllocCounter::ThisThread();
     _start = std::chrono::steady_clock::now();
 }

@@ -119,8 +119,11 @@ void PlayerController::OnFrame() {
 
     GameManager& manager = GameManager::Instance();
     // A touch that began on the play field keeps being read when the finger slides over a
-    // button; nothing at all is read while an interstitial covers the screen.
-    bool inputRead = !manager.AdShowing && (StartTap || !UIController::IsPointerOverUIObject());
+    // button; nothing at all is read while an interstitial covers the screen. The interface is
+    // asked only while the pointer is touching: untouched, nothing below reads the answer.
+    const bool touching = Input::GetPointerDown() || Input::GetPointer() || Input::GetPointerUp();
+    bool inputRead =
+        !manager.AdShowing && (StartTap || !touching || !UIController::IsPointerOverUIObject());
     if (inputRead) {
         if (Input::GetPointerDown()) {
             LastPosition = CurrentPosition;

@@ -139,7 +139,16 @@ void Analytics::PowerUpUsed(std::string_view missionName, std::string_view missi
     LogCustomEvent("powerUpUsed", std::move(params), nullptr);
 }
 
+namespace {
+std::uint64_t g_levelReports = 0;
+} // namespace
+
+std::uint64_t Analytics::LevelReports() {
+    return g_levelReports;
+}
+
 void Analytics::LogLevel(LevelState state, int level, int attempt) {
+    ++g_levelReports;
     constexpr std::string_view MISSION = "Level";
     switch (state) {
     case LevelState::Start:

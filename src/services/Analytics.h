@@ -7,6 +7,7 @@
 #include "platform/services/TavrinAnalytics.h"
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,9 @@ public:
 
     /// Callers pass PlayerData.TotalLevel and PlayerData.LevelAttempt; a skip sends nothing.
     static void LogLevel(LevelState state, int level, int attempt);
+    /// Level reports (start, complete, fail) sent since the start: a frame that reports one
+    /// builds the report's texts, which the frame-cost figures tell apart.
+    static std::uint64_t LevelReports();
     static void PowerUpUsed(std::string_view missionName, std::string_view missionId,
                             std::string_view missionType, std::string_view powerUpName);
     /// `count` is the number of rewarded videos paid so far; 2, 3, 5 and 15 are milestones.

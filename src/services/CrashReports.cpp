@@ -3,8 +3,11 @@
 namespace clawline {
 
 void CrashReports::SetUserMetadata(std::string_view key, std::string_view value) {
-    Calls().Record("SetUserMetadata", key, value);
-    Metadata()[std::string(key)] = std::string(value);
+    auto& values = Metadata();
+    if (auto it = values.find(key); it != values.end())
+        it->second.assign(value);
+    else
+        values.emplace(std::string(key), std::string(value));
 }
 
 std::string CrashReports::UserMetadata(std::string_view key) {
@@ -12,14 +15,8 @@ std::string CrashReports::UserMetadata(std::string_view key) {
     return it == Metadata().end() ? std::string() : it->second;
 }
 
-CallRecorder& CrashReports::Calls() {
-    static CallRecorder calls;
-    return calls;
-}
-
 void CrashReports::Clear() {
     Metadata().clear();
-    Calls().Clear();
 }
 
 std::map<std::string, std::string, std::less<>>& CrashReports::Metadata() {

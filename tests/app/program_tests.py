@@ -1356,6 +1356,69 @@ class AutoplayProgram(ProgramTest):
         self.assertIn(f"--level 1:9:1: world 1 has {len(self.stages)} stages", run.stderr)
 
 
+class FrameCostProgram(ProgramTest):
+    """What each frame of the kept played run costs, as the program measures it itself."""
+
+    # Frames that build texts or walk the interface on purpose, by what the frame line says they
+    # did, with why. The rest of play must not touch the heap at all.
+    EXCUSED = {
+        "a press: the interface's pointer test collects its draw list":
+            lambda row: row["pointer"] == "down",
+        "a level report: analytics texts, and the save's words at a won level":
+            lambda row: row["reported"] > 0,
+        "a log line: its text": lambda row: row["logged"] > 0,
+    }
+
+    def replay_costs(self):
+        costs = self.path("costs.jsonl")
+        run = self.run_program("--headless", "--replay", PLAYED_RUN, "--frame-costs", costs,
+                               game=True)
+        self.assertEqual(run.returncode, 0, run.stderr[-3000:])
+        with open(costs) as f:
+            return [json.loads(line) for line in f]
+
+    def test_a_replayed_level_plays_without_a_heap_allocation(self):
+        rows = self.replay_costs()
+        with open(PLAYED_RUN) as f:
+            frames = json.loads(f.readlines()[-1])["frames"]
+        self.assertEqual([row["frame"] for row in rows], list(range(1, frames + 1)))
+        # Counting works in this build: building the game scene cannot be done without the heap,
+        # so a counter that saw nothing there would make every zero below meaningless.
+        self.assertGreater(max(row["allocs"] for row in rows), 1000,
+                           "no allocation was counted anywhere: is the counter linked?")
+        playing = [row for row in rows if row["state"] == "GameState"]
+        excused = [row for row in playing
+                   if any(test(row) for test in self.EXCUSED.values())]
+        checked = [row for row in playing if row not in excused]
+        # The whole first level, its exit flight and the start of the second are checked.
+        self.assertGreater(len(checked), 380)
+        self.assertLess(len(excused), 15, excused)
+        allocating = [row for row in checked if row["allocs"] > 0]
+        self.assertEqual(allocating, [], "heap allocations while playing:\n" + "\n".join(
+            f"  frame {row['frame']}: {row['allocs']} allocation(s), {row['us']} us"
+            for row in allocating) + "\nfind the code with a breakpoint on operator new at that "
+            "frame (gdb --args clawline --headless --replay tests/app/played_run.rec)")
+
+    def test_each_line_names_its_frame_and_what_the_game_did(self):
+        rows = self.replay_costs()
+        self.assertEqual(set(rows[0]), {"frame", "us", "allocs", "state", "pointer", "logged",
+                                        "reported"})
+        self.assertEqual(rows[0]["state"], "None", "the loading scene has no state machine")
+        self.assertIn("MenuState", {row["state"] for row in rows})
+        presses = [row["frame"] for row in rows if row["pointer"] == "down"]
+        releases = [row["frame"] for row in rows if row["pointer"] == "up"]
+        self.assertTrue(presses and len(presses) == len(releases), (presses, releases))
+        self.assertTrue(all(down < up for down, up in zip(presses, releases)))
+        # The first level started and was won, and the second started: three level reports.
+        self.assertEqual(sum(row["reported"] for row in rows), 3)
+
+    def test_a_frame_cost_file_that_cannot_be_written_stops_the_run(self):
+        run = self.run_program("--headless", "--frames", "5", "--frame-costs",
+                               self.path("missing/costs.jsonl"))
+        self.assertEqual(run.returncode, 2, run.stderr)
+        self.assertIn("--frame-costs: cannot write", run.stderr)
+
+
 def main():
     global PROGRAM
     if len(sys.argv) < 2:

@@ -14,6 +14,7 @@ struct LogState {
     bool Verbose = false;
     int NextListenerId = 1;
     std::vector<std::pair<int, Log::Listener>> Listeners;
+    std::uint64_t Written = 0;
 };
 
 LogState& State() {
@@ -67,6 +68,7 @@ int LogConsole::CountStartingWith(LogType type, std::string_view prefix) const {
 
 void Log::Write(LogType type, std::string_view message, std::string_view stackTrace) {
     LogState& s = State();
+    ++s.Written;
     s.Console.Add(type, message, stackTrace);
     if (s.Echo) {
         if (type == LogType::Log)
@@ -86,6 +88,10 @@ void Log::Write(LogType type, std::string_view message, std::string_view stackTr
 void Log::Debug(std::string_view message) {
     if (State().Verbose)
         std::fprintf(stderr, "[Debug] %.*s\n", int(message.size()), message.data());
+}
+
+std::uint64_t Log::Written() {
+    return State().Written;
 }
 
 LogConsole& Log::Console() {

@@ -69,6 +69,9 @@ public:
     static void Write(LogType type, std::string_view message, std::string_view stackTrace = {});
 
     static LogConsole& Console();
+    /// Entries written since the start (debug lines are no entries): what measures a frame
+    /// tells a frame that logged, which builds its text by design, from one that did not.
+    static std::uint64_t Written();
     /// Echo to stderr (on by default; the automation protocol keeps stdout for itself).
     static void SetEchoToStderr(bool echo);
     static void SetVerbose(bool verbose);

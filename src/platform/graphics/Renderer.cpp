@@ -1,5 +1,7 @@
 #include "platform/graphics/Renderer.h"
 
+#include "platform/core/Assert.h"
+
 #include <algorithm>
 
 namespace clawline {
@@ -34,44 +36,47 @@ std::shared_ptr<Material> Renderer::SharedMaterial() const {
 }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
-    if (_materials.empty()) {
+    if (_materials.empty())
         _materials.push_back(std::move(material));
-        _owned.push_back(false);
-    } else {
+    else
         _materials.front() = std::move(material);
-        _owned.front() = false;
-    }
+    _owned &= ~std::uint64_t{1};
 }
 
 Material& Renderer::GetMaterial() {
     if (_materials.empty()) SetSharedMaterial(nullptr);
-    if (!_owned.front()) {
+    if (!Owned(0)) {
         const std::shared_ptr<Material>& shared = _materials.front();
         auto own = shared ? std::make_shared<Material>(*shared) : std::make_shared<Material>();
         own->SetName((shared ? shared->Name() : std::string("Default")) + " (Instance)");
         _materials.front() = std::move(own);
-        _owned.front() = true;
+        SetOwned(0);
     }
     return *_materials.front();
 }
 
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
     _materials = std::move(materials);
-    _owned.assign(_materials.size(), false);
+    SetAllOwned(false);
 }
 
 void Renderer::MarkMaterialsShared() {
-    _owned.assign(_materials.size(), false);
+    SetAllOwned(false);
+}
+
+void Renderer::SetAllOwned(bool owned) {
+    CLAW_ASSERT(_materials.size() <= MAX_MATERIALS, "a renderer holds at most 64 materials");
+    _owned = owned ? ~std::uint64_t{0} : 0;
 }
 
 std::vector<std::shared_ptr<Material>> Renderer::Materials() {
     for (std::size_t i = 0; i < _materials.size(); ++i) {
-        if (_owned[i]) continue;
+        if (Owned(i)) continue;
         const std::shared_ptr<Material>& shared = _materials[i];
         auto own = shared ? std::make_shared<Material>(*shared) : std::make_shared<Material>();
         own->SetName((shared ? shared->Name() : std::string("Default")) + " (Instance)");
         _materials[i] = std::move(own);
-        _owned[i] = true;
+        SetOwned(i);
     }
     return _materials;
 }
@@ -79,7 +84,7 @@ std::vector<std::shared_ptr<Material>> Renderer::Materials() {
 void Renderer::SetMaterials(std::vector<std::shared_ptr<Material>> materials) {
     // What comes back from Materials() is already ours; anything new counts as ours from now on.
     _materials = std::move(materials);
-    _owned.assign(_materials.size(), true);
+    SetAllOwned(true);
 }
 
 } // namespace clawline

@@ -3,6 +3,8 @@
 #include "platform/graphics/Material.h"
 #include "platform/scene/Component.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -44,8 +46,17 @@ protected:
     void OnDisable() final;
 
 private:
+    /// Materials a renderer can hold; more is a mistake in the code that builds it.
+    static constexpr std::size_t MAX_MATERIALS = 64;
+    bool Owned(std::size_t i) const { return (_owned >> i) & 1u; }
+    void SetOwned(std::size_t i) { _owned |= std::uint64_t{1} << i; }
+    /// Every entry ours, or none.
+    void SetAllOwned(bool owned);
+
     std::vector<std::shared_ptr<Material>> _materials;
-    std::vector<bool> _owned; ///< which entries are this renderer's own copies
+    /// Which entries are this renderer's own copies, a bit each: no second list to allocate
+    /// for every renderer a scene builds.
+    std::uint64_t _owned = 0;
 };
 
 } // namespace clawline

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/BlockPool.h"
 #include <cstdint>
 
 namespace clawline {
@@ -32,6 +33,13 @@ public:
     static Object* Resolve(ObjectId id);
     /// Number of live objects, for leak checks in tests.
     static std::uint32_t LiveCount();
+
+    // Nodes and components come and go by the thousand with every scene load: they live in the
+    // block pool, where a stage built again takes back what the last one freed.
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* object, std::size_t size) noexcept {
+        BlockPool::Free(object, size);
+    }
 
 protected:
     void MarkDestroyPending() { _destroyPending = true; }

@@ -21,6 +21,9 @@ SceneNode& Scene::CreateNode(std::string name, SceneNode* parent) {
     ++_nodeCount;
     if (parent) {
         node._parent = parent;
+        // Room for a few at once: most parents built in code get a handful of children, and
+        // growing one at a time is most of a scene build's heap work.
+        if (parent->_children.empty()) parent->_children.reserve(SceneNode::RESERVED_CHILDREN);
         parent->_children.push_back(&node);
         node._activeInHierarchy = parent->ActiveInHierarchy();
     } else {
@@ -124,8 +127,9 @@ void Scene::DestroyNow(SceneNode& node) {
 }
 
 void Scene::FreeSubtree(SceneNode& node) {
-    std::vector<SceneNode*> children = node._children;
-    for (SceneNode* child : children)
+    // Freeing a child leaves this node's list of children as it is (only the scene's list of
+    // nodes moves), so it is walked in place: no copy for every node of a scene torn down.
+    for (SceneNode* child : node._children)
         FreeSubtree(*child);
     std::size_t index = node._ownerIndex;
     CLAW_ASSERT(index < _nodes.size() && _nodes[index].get() == &node, "node ownership broken");

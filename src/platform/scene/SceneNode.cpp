@@ -229,6 +229,7 @@ Vec3 SceneNode::InverseTransformPoint(Vec3 world) const {
 Component& SceneNode::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._node = this;
+    if (_components.empty()) _components.reserve(RESERVED_COMPONENTS);
     _components.push_back(std::move(component));
     _scene->Register(c);
     if (_scene->Building()) {

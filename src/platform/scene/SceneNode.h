@@ -4,6 +4,7 @@
 #include "platform/core/Vec3.h"
 #include "platform/scene/Object.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +23,10 @@ class Scene;
 class SceneNode final : public Object {
 public:
     SceneNode(Scene& scene, std::string name);
+
+    /// Room made with the first child and the first component, in one allocation each.
+    static constexpr std::size_t RESERVED_CHILDREN = 4;
+    static constexpr std::size_t RESERVED_COMPONENTS = 4;
     ~SceneNode() override;
 
     Scene& GetScene() const { return *_scene; }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/time/RoutineFramePool.h"
+#include "platform/core/BlockPool.h"
 #include "platform/time/RoutineHandle.h"
 
 #include <coroutine>
@@ -36,9 +36,9 @@ public:
         void unhandled_exception();
 
         // Routines start during play; their frames come from a pool, not the heap each time.
-        static void* operator new(std::size_t size) { return RoutineFramePool::Allocate(size); }
+        static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
         static void operator delete(void* frame, std::size_t size) noexcept {
-            RoutineFramePool::Free(frame, size);
+            BlockPool::Free(frame, size);
         }
     };
     using Handle = std::coroutine_handle<promise_type>;

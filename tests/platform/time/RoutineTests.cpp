@@ -1,8 +1,10 @@
+#include "platform/alloc/AllocCounter.h"
 #include "platform/core/Log.h"
 #include "platform/time/TimedRoutine.h"
 #include "platform/time/Wait.h"
 #include "support/EngineFixture.h"
 
+#include <array>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -191,6 +193,35 @@ TEST_F(RoutineTest, StoppingAParentStopsTheChildItAwaits) {
     marks.clear();
     Step(2);
     EXPECT_TRUE(marks.empty());
+}
+
+// Enemies attack and exits wait during play: once a routine of each size has been made,
+// starting and ending more takes their frames back from the pool, not from the heap.
+TEST_F(RoutineTest, RoutinesStartedDuringPlayReuseTheirFrames) {
+    int ends = 0;
+    auto small = [&ends]() -> TimedRoutine {
+        co_await Wait::NextFrame();
+        ++ends;
+    };
+    auto large = [&ends]() -> TimedRoutine {
+        std::array<float, 300> scratch{};
+        scratch[7] = 1;
+        co_await Wait::Seconds(0.05f);
+        ends += static_cast<int>(scratch[7]);
+    };
+    auto round = [&] {
+        for (int i = 0; i < 8; ++i) {
+            host.StartRoutine(small());
+            host.StartRoutine(large());
+        }
+        Step(5);
+    };
+    round();
+    ThreadAllocSpan span;
+    for (int i = 0; i < 4; ++i)
+        round();
+    EXPECT_EQ(span.Elapsed(), 0u);
+    EXPECT_EQ(ends, 80);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "platform/alloc/AllocCounter.h"
 #include "platform/time/Tween.h"
 #include "support/EngineFixture.h"
 
@@ -218,6 +219,35 @@ TEST_F(TweenTest, ShakeReturnsExactlyToItsStart) {
     Seconds(0.5f);
     EXPECT_TRUE(moved);
     EXPECT_EQ(node.LocalPosition(), (Vec3{1, 2, 3}));
+}
+
+// Every shot and every exit flight makes tweens: once the pool has records, making, running
+// and ending them must not reach for the heap, whatever kind of tween and callback.
+TEST_F(TweenTest, TweensMadeDuringPlayAllocateNothing) {
+    SceneNode& other = GetScene().CreateNode("Other");
+    int completed = 0;
+    float seen = 0;
+    auto round = [&] {
+        Tween::LocalMove(node, Vec3{1, 2, 3}, 0.2f);
+        Tween::LocalRotate(node, Vec3{0, 90, 0}, 0.2f);
+        Tween::RotateTo(other, Quat::AngleAxis(30, Vec3::Up()), 0.2f);
+        Tween::Scale(other, 2.0f, 0.2f).SetLoops(2, LoopType::Yoyo);
+        Tween::ShakePosition(other, 0.2f, 0.5f);
+        Tween::Value(node, 0.0f, 1.0f, 0.2f, [&seen](SceneNode&, float v) { seen = v; });
+        Ref<SceneNode> a(node), b(other);
+        Tween::Float(
+            node.Id(), [&seen] { return seen; }, [&seen](float v) { seen = v; }, 2.0f, 0.2f)
+            .OnUpdate([&seen, a] { seen += a.Get() ? 0.0f : 1.0f; })
+            .OnComplete([&completed, a, b] { completed += a.Get() && b.Get(); });
+        Step(10, 0.05f);
+    };
+    round();
+    ThreadAllocSpan span;
+    for (int i = 0; i < 3; ++i)
+        round();
+    EXPECT_EQ(span.Elapsed(), 0u);
+    EXPECT_EQ(completed, 4);
+    EXPECT_EQ(Tween::ActiveCount(), 0u);
 }
 
 } // namespace
