@@ -14,7 +14,6 @@
 #include "game/scenes/GameSceneBuilder.h"
 #include "game/scenes/LoadingSceneBuilder.h"
 #include "game/states/GameStateMgr.h"
-#include "services/Analytics.h"
 #include "platform/automation/AutomationDriver.h"
 #include "platform/automation/InputReplayer.h"
 #include "platform/core/Log.h"
@@ -37,6 +36,7 @@
 #include "player/skins/SkinContactSheet.h"
 #include "scenes/SampleScreen.h"
 #include "scenes/TestScene.h"
+#include "services/Analytics.h"
 
 #include <atomic>
 #include <chrono>

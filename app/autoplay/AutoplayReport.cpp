@@ -162,8 +162,7 @@ nlohmann::ordered_json AutoplayReport::ToJson() const {
         j["allocatingFrames"] = entry.AllocatingFrames;
         j["mostFrameAllocations"] = entry.MostFrameAllocations;
         levels.push_back(std::move(j));
-        micros.insert(micros.end(), entry.FrameMicroseconds.begin(),
-                      entry.FrameMicroseconds.end());
+        micros.insert(micros.end(), entry.FrameMicroseconds.begin(), entry.FrameMicroseconds.end());
         allocations += entry.Allocations;
         allocatingFrames += entry.AllocatingFrames;
         mostAllocations = std::max(mostAllocations, entry.MostFrameAllocations);

@@ -60,8 +60,9 @@ void Report(benchmark::State& state, std::vector<FrameCost>& frames) {
     state.counters["allocs_max"] = most;
     state.counters["p50_us"] = micros.empty() ? 0 : micros[micros.size() / 2];
     state.counters["p99_us"] =
-        micros.empty() ? 0
-                       : micros[static_cast<std::size_t>(0.99 * static_cast<double>(micros.size() - 1))];
+        micros.empty()
+            ? 0
+            : micros[static_cast<std::size_t>(0.99 * static_cast<double>(micros.size() - 1))];
 }
 
 // The kept played run (the first level, its exit flight, the start of the second) replayed by
@@ -87,9 +88,8 @@ void BM_PlayingFrameAllocations(benchmark::State& state) {
             playing.push_back(sample.Cost);
         });
         if (int status = app.Run(); status != 0)
-            state.SkipWithError(("the kept played run did not replay: status " +
-                                 std::to_string(status))
-                                    .c_str());
+            state.SkipWithError(
+                ("the kept played run did not replay: status " + std::to_string(status)).c_str());
     }
     state.SetLabel(std::to_string(playing.size() / state.iterations()) + " playing frames, " +
                    std::to_string(excused / state.iterations()) + " excused");

@@ -92,7 +92,7 @@ void CrossPromoUI::OnFirstFrame() {
     if (Image* image = Placeholder.Get()) image->SetEnabled(false);
     if (Outline* outline = PlaceholderOutline.Get()) outline->SetEnabled(false);
     Log::Debugf("[CrossPromo] {} first frame, active: {}", Node().Name(),
-                           _active ? "True" : "False");
+                _active ? "True" : "False");
     HideCrossPromo();
 }
 

@@ -14,16 +14,9 @@ std::atomic<std::uint64_t> g_allocations{0};
 // worker allocate at the same time.
 thread_local std::uint64_t t_allocations = 0;
 
-}
-extern "C" {
-volatile int g_trap = 0;
-__attribute__((noinline)) void clawline_alloc_trap() { asm volatile(""); }
-}
-namespace {
 void Count() {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     ++t_allocations;
-    if (g_trap) clawline_alloc_trap();
 }
 
 void* Allocate(std::size_t size) {

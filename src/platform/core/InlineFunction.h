@@ -9,6 +9,11 @@ namespace clawline {
 
 template <typename Signature, std::size_t Capacity> class InlineFunction;
 
+/// What an InlineFunction can be made from: a callable of the signature, other than itself.
+template <typename F, typename Self, typename R, typename... Args>
+concept InlineCallable = !std::is_same_v<std::remove_cvref_t<F>, Self> &&
+                         std::is_invocable_r_v<R, std::remove_cvref_t<F>&, Args...>;
+
 /// A callable kept inside the object, never on the heap: what std::function is for callbacks
 /// made every frame (tweens, their completions), without its allocation once the capture
 /// outgrows two pointers. A callable that does not fit `Capacity` bytes is a compile error,
@@ -19,10 +24,8 @@ public:
     InlineFunction() = default;
     InlineFunction(std::nullptr_t) {}
 
-    template <typename F>
-    requires(!std::is_same_v<std::remove_cvref_t<F>, InlineFunction> &&
-             std::is_invocable_r_v<R, std::remove_cvref_t<F>&, Args...>)
-    InlineFunction(F&& f) { // NOLINT(google-explicit-constructor): stands in for std::function
+    // Implicit, as std::function's: a lambda passes wherever a callback is asked for.
+    template <InlineCallable<InlineFunction, R, Args...> F> InlineFunction(F&& f) {
         using Fn = std::remove_cvref_t<F>;
         static_assert(sizeof(Fn) <= Capacity,
                       "the callable's capture does not fit; capture less or raise the capacity");

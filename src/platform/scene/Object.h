@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/BlockPool.h"
+
 #include <cstdint>
 
 namespace clawline {

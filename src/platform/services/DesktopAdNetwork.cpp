@@ -278,8 +278,8 @@ void DesktopAdNetwork::ShowCrossPromo(float x, float y, float width, float heigh
     if (!view.IsShown()) ++_crossPromoAds;
     const std::vector<HouseAd>& ads = HouseAd::Catalogue();
     view.Show(ads[_crossPromoAds % ads.size()], x, y, width, height, rotation);
-    Log::Debugf("[Ads] cross promotion shown at {}%, {}% size {}% x {}%, {} degrees", x,
-                           y, width, height, rotation);
+    Log::Debugf("[Ads] cross promotion shown at {}%, {}% size {}% x {}%, {} degrees", x, y, width,
+                height, rotation);
 }
 
 void DesktopAdNetwork::HideCrossPromo() {

@@ -77,7 +77,7 @@ std::string DesktopRemoteVariables::GetString(std::string_view key, std::string_
     bool found = answer && it != answer->end();
     std::string value = found ? it->second : std::string(defaultValue);
     Log::Debugf("[Remote] {} = \"{}\"{}", key, value,
-                           answer ? (found ? "" : " (default)") : " (no answer yet)");
+                answer ? (found ? "" : " (default)") : " (no answer yet)");
     return value;
 }
 

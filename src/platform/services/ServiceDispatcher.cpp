@@ -6,8 +6,11 @@ namespace clawline {
 
 void ServiceDispatcher::Post(float delaySeconds, std::function<void()> callback) {
     ServiceDispatcher& d = Instance();
-    d._items.push_back(
-        Item{Time::RealTimeSinceStart() + delaySeconds, Time::FrameCount(), std::move(callback), {}, false});
+    d._items.push_back(Item{Time::RealTimeSinceStart() + delaySeconds,
+                            Time::FrameCount(),
+                            std::move(callback),
+                            {},
+                            false});
 }
 
 void ServiceDispatcher::Post(float delaySeconds, std::weak_ptr<const void> owner,

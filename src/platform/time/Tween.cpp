@@ -49,29 +49,28 @@ Quat QuatSlerp(Quat a, Quat b, float t, bool) {
 
 Tween EulerTween(SceneNode& node, Vec3 eulerTo, float duration, RotateMode mode, bool local) {
     Ref<SceneNode> held(node);
-    return Manager().Create(
-        node.Id(), duration,
-        [held, from = Vec3{}, delta = Vec3{}, eulerTo, mode, local](TweenStep step, float t,
-                                                                     bool) mutable {
-            SceneNode* n = held.Get();
-            if (!n) return;
-            if (step == TweenStep::Capture) {
-                from = local ? n->LocalEulerAngles() : n->EulerAngles();
-                if (mode == RotateMode::Fast) {
-                    delta = Vec3{Mathf::DeltaAngle(from.x, eulerTo.x),
-                                 Mathf::DeltaAngle(from.y, eulerTo.y),
-                                 Mathf::DeltaAngle(from.z, eulerTo.z)};
-                } else {
-                    delta = eulerTo - from;
-                }
-                return;
-            }
-            Vec3 e = from + delta * t;
-            if (local)
-                n->SetLocalEulerAngles(e);
-            else
-                n->SetEulerAngles(e);
-        });
+    return Manager().Create(node.Id(), duration,
+                            [held, from = Vec3{}, delta = Vec3{}, eulerTo, mode,
+                             local](TweenStep step, float t, bool) mutable {
+                                SceneNode* n = held.Get();
+                                if (!n) return;
+                                if (step == TweenStep::Capture) {
+                                    from = local ? n->LocalEulerAngles() : n->EulerAngles();
+                                    if (mode == RotateMode::Fast) {
+                                        delta = Vec3{Mathf::DeltaAngle(from.x, eulerTo.x),
+                                                     Mathf::DeltaAngle(from.y, eulerTo.y),
+                                                     Mathf::DeltaAngle(from.z, eulerTo.z)};
+                                    } else {
+                                        delta = eulerTo - from;
+                                    }
+                                    return;
+                                }
+                                Vec3 e = from + delta * t;
+                                if (local)
+                                    n->SetLocalEulerAngles(e);
+                                else
+                                    n->SetEulerAngles(e);
+                            });
 }
 
 } // namespace
@@ -230,10 +229,11 @@ Tween Tween::Color(ObjectId target, TweenCallback<ColorRGBA()> get,
 }
 
 Tween Tween::Value(float from, float to, float duration, TweenCallback<void(float)> onValue) {
-    return Manager().Create(ObjectId{}, duration,
-                            [from, to, onValue = std::move(onValue)](TweenStep step, float t, bool) {
-                                if (step == TweenStep::Apply) onValue(from + (to - from) * t);
-                            });
+    return Manager().Create(
+        ObjectId{}, duration,
+        [from, to, onValue = std::move(onValue)](TweenStep step, float t, bool) {
+            if (step == TweenStep::Apply) onValue(from + (to - from) * t);
+        });
 }
 
 Tween Tween::ShakePosition(SceneNode& node, float duration, float strength, int vibrato,
@@ -259,7 +259,7 @@ Tween Tween::ShakePosition(SceneNode& node, float duration, float strength, int 
     Tween tween = Manager().Create(
         node.Id(), duration,
         [held, state = ShakeState{}, segments, nextOffset](TweenStep step, float t,
-                                                            bool snap) mutable {
+                                                           bool snap) mutable {
             SceneNode* n = held.Get();
             if (!n) return;
             if (step == TweenStep::Capture) {

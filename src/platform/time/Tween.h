@@ -75,8 +75,8 @@ public:
     static Tween Scale(SceneNode& node, Vec3 to, float duration);
     static Tween Scale(SceneNode& node, float to, float duration);
     /// Any float through a getter and setter; `target` (may be empty) ends the tween when freed.
-    static Tween Float(ObjectId target, TweenCallback<float()> get,
-                       TweenCallback<void(float)> set, float to, float duration);
+    static Tween Float(ObjectId target, TweenCallback<float()> get, TweenCallback<void(float)> set,
+                       float to, float duration);
     /// A float of `object` through `get(T&)` and `set(T&, float)`.
     template <typename T, typename Get, typename Set>
     requires std::derived_from<T, Object>
