@@ -7,24 +7,26 @@
 namespace clawline {
 namespace {
 
-BotSight PlayingLevel(int total) {
+BotSight PlayingLevel(int total, bool woken = true) {
     BotSight sight;
     sight.Scene = "Game";
     sight.Level = SeenLevel{};
     sight.Level->Ref = "Level " + std::to_string(total);
     sight.Level->Total = total;
     sight.Level->Level = total;
-    sight.Level->EnemiesActivated = true;
+    sight.Level->EnemiesActivated = woken;
     return sight;
 }
 
 TEST(AutoplayReport, EachLevelKeepsTheCostOfItsOwnFrames) {
     AutoplayReport report;
     report.CountFrame(9000.0, 5000); // loading, before any level: nobody's
+    report.Track(PlayingLevel(0, false));
     report.Track(PlayingLevel(0));
     // 100 frames: 1..100 us; two of them allocate.
     for (int i = 1; i <= 100; ++i)
         report.CountFrame(i, i == 50 ? 7 : i == 90 ? 3 : 0);
+    report.Track(PlayingLevel(1, false));
     report.Track(PlayingLevel(1));
     report.CountFrame(40.0, 0);
 
@@ -50,6 +52,7 @@ TEST(AutoplayReport, EachLevelKeepsTheCostOfItsOwnFrames) {
 
 TEST(AutoplayReport, ALevelWithoutMeasuredFramesReportsZeroes) {
     AutoplayReport report;
+    report.Track(PlayingLevel(0, false));
     report.Track(PlayingLevel(0));
     nlohmann::ordered_json level = report.ToJson()["levels"][0];
     EXPECT_EQ(level["frameMicroseconds"],
