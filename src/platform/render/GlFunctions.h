@@ -23,6 +23,7 @@ namespace clawline {
     X(BindVertexArray, glBindVertexArray)                                                          \
     X(BlendFunc, glBlendFunc)                                                                      \
     X(BufferData, glBufferData)                                                                    \
+    X(BufferSubData, glBufferSubData)                                                              \
     X(CheckFramebufferStatus, glCheckFramebufferStatus)                                            \
     X(Clear, glClear)                                                                              \
     X(ClearColor, glClearColor)                                                                    \
@@ -43,6 +44,7 @@ namespace clawline {
     X(Disable, glDisable)                                                                          \
     X(DrawArrays, glDrawArrays)                                                                    \
     X(DrawElements, glDrawElements)                                                                \
+    X(DrawElementsInstanced, glDrawElementsInstanced)                                              \
     X(Enable, glEnable)                                                                            \
     X(EnableVertexAttribArray, glEnableVertexAttribArray)                                          \
     X(Finish, glFinish)                                                                            \
@@ -80,6 +82,7 @@ namespace clawline {
     X(UniformMatrix3fv, glUniformMatrix3fv)                                                        \
     X(UniformMatrix4fv, glUniformMatrix4fv)                                                        \
     X(UseProgram, glUseProgram)                                                                    \
+    X(VertexAttribDivisor, glVertexAttribDivisor)                                                  \
     X(VertexAttribPointer, glVertexAttribPointer)                                                  \
     X(Viewport, glViewport)
 

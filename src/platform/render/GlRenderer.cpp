@@ -97,17 +97,29 @@ struct GpuTexture {
 };
 
 struct DrawItem {
-    const std::shared_ptr<const Mesh>* MeshRef = nullptr;
-    /// Geometry built this frame (a whole chain in world space); used instead of MeshRef.
-    const GpuMesh* Dynamic = nullptr;
-    Matrix4x4 Model;
+    const GpuMesh* Gpu = nullptr;
+    /// Shading, texture and blending; its colours are copied into Color and Emission.
     const Material* Mat = nullptr;
+    Matrix4x4 Model;
+    ColorRGBA Color;
+    /// The emission's colour, and in alpha the thickness of the glow shell.
+    ColorRGBA Emission;
     float Depth = 0;
 };
 
+/// What one instance of an instanced draw reads: the lit shader's per-instance attributes.
+struct Instance {
+    float Model[16];
+    float Normal[9];
+    float Color[4];
+    float Emission[4];
+};
+static_assert(sizeof(Instance) == 33 * sizeof(float), "instances are uploaded as they are");
+constexpr GLuint FIRST_INSTANCE_ATTRIBUTE = 3;
+
 struct LitLocations {
-    GLint Model, NormalMatrix, ViewProj, Inflate, Color, Emission, UseTexture, Texture, TexScale,
-        Lit, LightDir, LightColor, Ambient, CameraPos, FogColor, FogParams, Glow;
+    GLint ViewProj, Inflate, UseTexture, Texture, TexScale, Lit, LightDir, LightColor, Ambient,
+        CameraPos, FogColor, FogParams, Glow;
 };
 
 struct FxLocations {
@@ -154,7 +166,10 @@ private:
     void DrawWorld(Scene& scene, const Camera& camera, const SceneNode* only = nullptr);
     void SetFrameUniforms(bool fog);
     void DrawSky(const Camera& camera);
-    void DrawMesh(const DrawItem& item, bool glow);
+    /// A pass's items in their order, each run of neighbours that share a mesh, a texture and a
+    /// shading (and, for blended passes, a blend) as one instanced draw.
+    void DrawPass(const std::vector<DrawItem>& items, bool glow, bool blended);
+    DrawItem MakeItem(const GpuMesh& gpu, const Material& m, const Matrix4x4& model, float depth);
     void DrawFx(const std::vector<FxVertex>& vertices, int mode, bool fogFade);
     void AppendLine(const LineRenderer& line, Vec3 cameraPos, std::vector<FxVertex>& out) const;
     void AppendBillboard(Vec3 centre, float size, ColorRGBA color, Vec3 right, Vec3 up,
@@ -170,6 +185,7 @@ private:
     GLuint _fxVao = 0;
     GLuint _fxVbo = 0;
     GLuint _emptyVao = 0;
+    GLuint _instanceVbo = 0;
 
     std::unordered_map<std::uint64_t, GpuMesh> _meshes;
     std::unordered_map<std::uint64_t, GpuTexture> _textures;
@@ -188,8 +204,9 @@ private:
     std::vector<DrawItem> _opaque;
     std::vector<DrawItem> _transparent;
     std::vector<DrawItem> _glowing;
-    std::vector<DrawItem> _cubes;
-    std::vector<Material> _cubeMaterials;
+    std::vector<Instance> _instances;
+    /// Tumbling debris: lit, opaque, each piece in its own colour.
+    Material _particleMaterial{"Particle"};
     std::vector<FxVertex> _fxOpaque;
     std::vector<FxVertex> _fxBlend;
     std::vector<FxVertex> _fxAdd;
@@ -210,10 +227,9 @@ bool GlRenderer::Impl::Init(std::string* error) {
     _ui = UiRenderer::Create(gles, error);
     if (!_ui) return false;
     auto lit = [&](const char* n) { return _lit.Uniform(n); };
-    _litAt = {lit("uModel"),    lit("uNormalMatrix"), lit("uViewProj"),   lit("uInflate"),
-              lit("uColor"),    lit("uEmission"),     lit("uUseTexture"), lit("uTexture"),
-              lit("uTexScale"), lit("uLit"),          lit("uLightDir"),   lit("uLightColor"),
-              lit("uAmbient"),  lit("uCameraPos"),    lit("uFogColor"),   lit("uFogParams"),
+    _litAt = {lit("uViewProj"), lit("uInflate"),   lit("uUseTexture"), lit("uTexture"),
+              lit("uTexScale"), lit("uLit"),       lit("uLightDir"),   lit("uLightColor"),
+              lit("uAmbient"),  lit("uCameraPos"), lit("uFogColor"),   lit("uFogParams"),
               lit("uGlow")};
     auto fx = [&](const char* n) { return _fx.Uniform(n); };
     _fxAt = {fx("uViewProj"),  fx("uMode"),     fx("uFogFade"),
@@ -230,6 +246,7 @@ bool GlRenderer::Impl::Init(std::string* error) {
     SetFloatAttributes(gl, {3, 4, 2});
     gl.GenVertexArrays(1, &_emptyVao);
     gl.BindVertexArray(0);
+    gl.GenBuffers(1, &_instanceVbo);
 
     // Our meshes wind clockwise seen from the front (left-handed world, unmirrored projection).
     gl.FrontFace(GL_CW);
@@ -249,6 +266,7 @@ GlRenderer::Impl::~Impl() {
     gl.DeleteVertexArrays(1, &_fxVao);
     gl.DeleteBuffers(1, &_fxVbo);
     gl.DeleteVertexArrays(1, &_emptyVao);
+    gl.DeleteBuffers(1, &_instanceVbo);
 }
 
 const GpuMesh& GlRenderer::Impl::Acquire(const std::shared_ptr<const Mesh>& mesh) {
@@ -394,38 +412,98 @@ void GlRenderer::Impl::DrawSky(const Camera& camera) {
     ++DrawCalls;
 }
 
-void GlRenderer::Impl::DrawMesh(const DrawItem& item, bool glow) {
-    GlFunctions& gl = Gl();
-    const Material& m = *item.Mat;
-    const GpuMesh& gpu = item.Dynamic ? *item.Dynamic : Acquire(*item.MeshRef);
-    float normal[9];
-    NormalMatrix(item.Model, normal);
-    gl.UniformMatrix4fv(_litAt.Model, 1, GL_FALSE, item.Model.Data());
-    gl.UniformMatrix3fv(_litAt.NormalMatrix, 1, GL_FALSE, normal);
-    ColorRGBA color = m.Color();
+DrawItem GlRenderer::Impl::MakeItem(const GpuMesh& gpu, const Material& m, const Matrix4x4& model,
+                                    float depth) {
     ColorRGBA emission = m.Emits() ? m.GetColor("_EmissionColor") : ColorRGBA::Black();
-    gl.Uniform4f(_litAt.Color, color.r, color.g, color.b, color.a);
-    gl.Uniform3f(_litAt.Emission, emission.r, emission.g, emission.b);
-    gl.Uniform1i(_litAt.Lit, m.Lighting == Shading::Lit ? 1 : 0);
-    if (glow) {
-        float size = m.HasProperty("_GlowSize") ? m.GetFloat("_GlowSize") : GLOW_INFLATE;
-        gl.Uniform1f(_litAt.Inflate, size);
-        gl.Uniform1f(_litAt.Glow, GLOW_STRENGTH);
-        gl.Uniform1i(_litAt.UseTexture, 0);
-    } else {
-        gl.Uniform1f(_litAt.Inflate, 0.0f);
-        gl.Uniform1f(_litAt.Glow, 0.0f);
+    emission.a = m.HasProperty("_GlowSize") ? m.GetFloat("_GlowSize") : GLOW_INFLATE;
+    return {&gpu, &m, model, m.Color(), emission, depth};
+}
+
+namespace {
+
+/// Neighbours drawn as one: the same geometry with the same per-draw state.
+bool SameDraw(const DrawItem& a, const DrawItem& b, bool glow, bool blended) {
+    if (a.Gpu != b.Gpu) return false;
+    if (blended && a.Mat->Mode != b.Mat->Mode) return false;
+    // The glow shell is untextured and unlit: the mesh is all that counts.
+    if (glow) return true;
+    return a.Mat->Lighting == b.Mat->Lighting && a.Mat->MainTexture() == b.Mat->MainTexture() &&
+           (!a.Mat->MainTexture() || a.Mat->TextureScale == b.Mat->TextureScale);
+}
+
+void FillInstance(const DrawItem& item, Instance& out) {
+    std::copy(item.Model.Data(), item.Model.Data() + 16, out.Model);
+    NormalMatrix(item.Model, out.Normal);
+    const ColorRGBA c = item.Color;
+    const ColorRGBA e = item.Emission;
+    out.Color[0] = c.r;
+    out.Color[1] = c.g;
+    out.Color[2] = c.b;
+    out.Color[3] = c.a;
+    out.Emission[0] = e.r;
+    out.Emission[1] = e.g;
+    out.Emission[2] = e.b;
+    out.Emission[3] = e.a;
+}
+
+/// Points the bound vertex array's instance attributes at instance `first` of the bound buffer.
+void PointInstances(GlFunctions& gl, std::size_t first) {
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    std::size_t offset = first * sizeof(Instance);
+    auto attribute = [&](GLuint index, GLint size) {
+        gl.EnableVertexAttribArray(index);
+        gl.VertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride,
+                               reinterpret_cast<const void*>(offset));
+        gl.VertexAttribDivisor(index, 1);
+        offset += static_cast<std::size_t>(size) * sizeof(float);
+    };
+    GLuint index = FIRST_INSTANCE_ATTRIBUTE;
+    for (int column = 0; column < 4; ++column)
+        attribute(index++, 4);
+    for (int column = 0; column < 3; ++column)
+        attribute(index++, 3);
+    attribute(index++, 4);
+    attribute(index++, 4);
+}
+
+} // namespace
+
+void GlRenderer::Impl::DrawPass(const std::vector<DrawItem>& items, bool glow, bool blended) {
+    if (items.empty()) return;
+    GlFunctions& gl = Gl();
+    _instances.resize(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        FillInstance(items[i], _instances[i]);
+    gl.BindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instances.size() * sizeof(Instance)),
+                  _instances.data(), GL_STREAM_DRAW);
+    gl.Uniform1f(_litAt.Inflate, glow ? 1.0f : 0.0f);
+    gl.Uniform1f(_litAt.Glow, glow ? GLOW_STRENGTH : 0.0f);
+    for (std::size_t first = 0; first < items.size();) {
+        std::size_t end = first + 1;
+        while (end < items.size() && SameDraw(items[first], items[end], glow, blended))
+            ++end;
+        const DrawItem& item = items[first];
+        const Material& m = *item.Mat;
+        if (blended)
+            gl.BlendFunc(GL_SRC_ALPHA,
+                         m.Mode == RenderMode::Additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+        gl.Uniform1i(_litAt.Lit, m.Lighting == Shading::Lit ? 1 : 0);
         const std::shared_ptr<Texture>& texture = m.MainTexture();
-        gl.Uniform1i(_litAt.UseTexture, texture ? 1 : 0);
-        if (texture) {
+        gl.Uniform1i(_litAt.UseTexture, !glow && texture ? 1 : 0);
+        if (!glow && texture) {
             gl.ActiveTexture(GL_TEXTURE0);
             gl.BindTexture(GL_TEXTURE_2D, Acquire(texture));
             gl.Uniform2f(_litAt.TexScale, m.TextureScale.x, m.TextureScale.y);
         }
+        gl.BindVertexArray(item.Gpu->Vao);
+        gl.BindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
+        PointInstances(gl, first);
+        gl.DrawElementsInstanced(GL_TRIANGLES, item.Gpu->IndexCount, GL_UNSIGNED_INT, nullptr,
+                                 static_cast<GLsizei>(end - first));
+        ++DrawCalls;
+        first = end;
     }
-    gl.BindVertexArray(gpu.Vao);
-    gl.DrawElements(GL_TRIANGLES, gpu.IndexCount, GL_UNSIGNED_INT, nullptr);
-    ++DrawCalls;
 }
 
 void GlRenderer::Impl::DrawFx(const std::vector<FxVertex>& vertices, int mode, bool fogFade) {
@@ -562,8 +640,8 @@ void GlRenderer::Impl::DrawWorld(Scene& scene, const Camera& camera, const Scene
                                     ? &_defaultMaterial
                                     : mr->SharedMaterials().front().get();
             Vec3 p = node.Position();
-            sortItem({&mr->GetMesh(), nullptr,
-                      Matrix4x4::TRS(p, node.Rotation(), node.LossyScale()), m, depthOf(p)});
+            sortItem(MakeItem(Acquire(mr->GetMesh()), *m,
+                              Matrix4x4::TRS(p, node.Rotation(), node.LossyScale()), depthOf(p)));
             break;
         }
         case RendererKind::Chain: {
@@ -574,9 +652,8 @@ void GlRenderer::Impl::DrawWorld(Scene& scene, const Camera& camera, const Scene
             std::shared_ptr<Material> shared = chain->LinkMaterial();
             const Material* m = shared ? shared.get() : &_defaultMaterial;
             const auto& links = chain->Links();
-            DrawItem item{nullptr, batch, Matrix4x4::Identity(), m,
-                          depthOf(links[links.size() / 2].Position)};
-            sortItem(item);
+            sortItem(MakeItem(*batch, *m, Matrix4x4::Identity(),
+                              depthOf(links[links.size() / 2].Position)));
             break;
         }
         case RendererKind::Line: {
@@ -596,13 +673,8 @@ void GlRenderer::Impl::DrawWorld(Scene& scene, const Camera& camera, const Scene
         }
     }
 
-    // Tumbling debris: one cube per particle, each in its own colour.
-    std::size_t cubeCount = 0;
-    for (ParticleBurst* burst : ParticleBurst::Live())
-        if (burst->Shape == ParticleShape::Cube) cubeCount += burst->Particles().size();
-    _cubes.clear();
-    _cubeMaterials.clear();
-    _cubeMaterials.reserve(cubeCount); // the draw items point into it
+    // Tumbling debris: one cube per particle, each in its own colour, drawn with the boxes.
+    const GpuMesh& box = Acquire(_box);
     for (ParticleBurst* burst : ParticleBurst::Live()) {
         if (&burst->GetScene() != &scene || !burst->IsActiveAndEnabled() || !visible(burst->Node()))
             continue;
@@ -612,11 +684,12 @@ void GlRenderer::Impl::DrawWorld(Scene& scene, const Camera& camera, const Scene
                                 burst->Blend == RenderMode::Additive ? _fxAdd : _fxBlend);
                 continue;
             }
-            Material& m = _cubeMaterials.emplace_back("Particle");
-            m.SetColor(p.Color);
-            _cubes.push_back({&_box, nullptr,
-                              Matrix4x4::TRS(p.Position, p.Rotation, {p.Size, p.Size, p.Size}), &m,
-                              depthOf(p.Position)});
+            DrawItem item =
+                MakeItem(box, _particleMaterial,
+                         Matrix4x4::TRS(p.Position, p.Rotation, {p.Size, p.Size, p.Size}),
+                         depthOf(p.Position));
+            item.Color = p.Color;
+            _opaque.push_back(item);
         }
     }
 
@@ -637,19 +710,23 @@ void GlRenderer::Impl::DrawWorld(Scene& scene, const Camera& camera, const Scene
 
     SetFrameUniforms(only == nullptr);
 
-    // Opaque: meshes, chain links, tumbling debris, solid lines; near to far, so hidden pixels
-    // fail the depth test before they are shaded.
-    std::sort(_opaque.begin(), _opaque.end(),
-              [](const DrawItem& a, const DrawItem& b) { return a.Depth < b.Depth; });
+    // Opaque: meshes, chain links, tumbling debris, solid lines. Grouped by what a draw shares,
+    // so each mesh is one instanced draw; inside a group near to far, so hidden pixels fail the
+    // depth test before they are shaded.
+    std::sort(_opaque.begin(), _opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.Gpu != b.Gpu) return a.Gpu->Vao < b.Gpu->Vao;
+        if (a.Mat->Lighting != b.Mat->Lighting) return a.Mat->Lighting < b.Mat->Lighting;
+        if (a.Mat->MainTexture() != b.Mat->MainTexture())
+            return std::less<const Texture*>()(a.Mat->MainTexture().get(),
+                                               b.Mat->MainTexture().get());
+        return a.Depth < b.Depth;
+    });
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthMask(GL_TRUE);
     gl.Disable(GL_BLEND);
     gl.Enable(GL_CULL_FACE);
     _lit.Use();
-    for (const DrawItem& item : _opaque)
-        DrawMesh(item, false);
-    for (const DrawItem& item : _cubes)
-        DrawMesh(item, false);
+    DrawPass(_opaque, false, false);
     gl.Disable(GL_CULL_FACE);
     DrawFx(_fxOpaque, 0, false);
     if (!only) DrawSky(camera);
@@ -663,21 +740,19 @@ void GlRenderer::Impl::DrawWorld(Scene& scene, const Camera& camera, const Scene
     DrawFx(_shadows, 2, true);
     gl.Disable(GL_POLYGON_OFFSET_FILL);
 
-    // Transparent surfaces far to near, then the glow and particles on top.
-    std::sort(_transparent.begin(), _transparent.end(),
-              [](const DrawItem& a, const DrawItem& b) { return a.Depth > b.Depth; });
+    // Transparent surfaces far to near (neighbours of one mesh and blend drawn together keep
+    // that order), then the glow and particles on top. The glow adds light without writing
+    // depth, so its order does not matter and it is grouped by mesh.
+    std::stable_sort(_transparent.begin(), _transparent.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.Depth > b.Depth; });
     gl.Enable(GL_CULL_FACE);
     _lit.Use();
-    for (const DrawItem& item : _transparent) {
-        if (item.Mat->Mode == RenderMode::Additive)
-            gl.BlendFunc(GL_SRC_ALPHA, GL_ONE);
-        else
-            gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        DrawMesh(item, false);
-    }
+    DrawPass(_transparent, false, true);
     gl.BlendFunc(GL_SRC_ALPHA, GL_ONE);
-    for (const DrawItem& item : _glowing)
-        DrawMesh(item, true);
+    std::sort(_glowing.begin(), _glowing.end(), [](const DrawItem& a, const DrawItem& b) {
+        return a.Gpu != b.Gpu ? a.Gpu->Vao < b.Gpu->Vao : a.Depth < b.Depth;
+    });
+    DrawPass(_glowing, true, false);
     gl.Disable(GL_CULL_FACE);
     gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     DrawFx(_fxBlend, 1, false);

@@ -4,23 +4,38 @@ namespace clawline::shaders {
 
 // Bodies only: GlProgram puts the version line (330 core or 300 es) in front.
 
+// Drawn instanced: each instance brings where it is and its colours, so every use of one mesh
+// with the same texture and shading is one draw whatever its material.
 inline constexpr const char* LIT_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec3 aNormalMatrix0;
+layout(location = 8) in vec3 aNormalMatrix1;
+layout(location = 9) in vec3 aNormalMatrix2;
+layout(location = 10) in vec4 aColor;
+layout(location = 11) in vec4 aEmission; // rgb: emission; a: the glow shell's thickness
 uniform mat4 uViewProj;
-uniform float uInflate;
+uniform float uInflate;                    // 1 in the glow pass, 0 otherwise
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
+flat out vec4 vColor;
+flat out vec3 vEmission;
 void main() {
-    vec3 n = normalize(uNormalMatrix * aNormal);
-    vec3 world = (uModel * vec4(aPosition, 1.0)).xyz + n * uInflate;
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    mat3 normalMatrix = mat3(aNormalMatrix0, aNormalMatrix1, aNormalMatrix2);
+    vec3 n = normalize(normalMatrix * aNormal);
+    vec3 world = (model * vec4(aPosition, 1.0)).xyz + n * (aEmission.a * uInflate);
     vWorldPos = world;
     vNormal = n;
     vUv = aUv;
+    vColor = aColor;
+    vEmission = aEmission.rgb;
     gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
@@ -29,8 +44,8 @@ inline constexpr const char* LIT_FRAGMENT = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
-uniform vec4 uColor;
-uniform vec3 uEmission;
+flat in vec4 vColor;
+flat in vec3 vEmission;
 uniform int uUseTexture;
 uniform sampler2D uTexture;
 uniform vec2 uTexScale;
@@ -60,10 +75,10 @@ void main() {
         // outline, so the light seems to bleed out around the surface.
         float facing = abs(dot(n, v));
         float a = facing * facing * uGlow * (1.0 - fog);
-        oColor = vec4(uEmission, a);
+        oColor = vec4(vEmission, a);
         return;
     }
-    vec4 base = uColor;
+    vec4 base = vColor;
     if (uUseTexture == 1) base *= texture(uTexture, vUv * uTexScale);
     vec3 color = base.rgb;
     if (uLit == 1) {
@@ -78,7 +93,7 @@ void main() {
         color = base.rgb * (uAmbient * skyward + uLightColor * diffuse) + uLightColor * specular +
                 uAmbient * rim;
     }
-    color += uEmission;
+    color += vEmission;
     // Over-bright light and emission scale the colour down as a whole instead of clipping
     // each channel, so bright surfaces keep their hue rather than bleaching to white.
     float peak = max(color.r, max(color.g, color.b));

@@ -27,6 +27,7 @@ const std::string& Component::TypeName() const {
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
+    if (_node->Observed()) SceneNode::NoteObservedChange();
     SyncLive();
 }
 

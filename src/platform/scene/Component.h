@@ -5,6 +5,8 @@
 
 #include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace clawline {
 
@@ -98,13 +100,34 @@ template <typename T> T* Component::GetComponent() const {
 }
 /// The component as a T, or null. Finding components is the hottest lookup in a frame; for a
 /// final T the answer is one compare of type keys, where a dynamic_cast walks the class
-/// hierarchy comparing type names.
+/// hierarchy comparing type names. For a base class or an interface the answer for each type
+/// a component is made as is worked out once and remembered, so a miss costs a short search
+/// and a hit costs at most the one cast that adjusts the pointer.
 template <typename T> T* ComponentAs(Component* component) {
     using Plain = std::remove_cv_t<T>;
+    if (!component) return nullptr;
+    const void* key = component->_typeKey;
     if constexpr (std::is_final_v<Plain>) {
-        if (component && component->_typeKey)
-            return component->_typeKey == ComponentTypeKey<Plain>() ? static_cast<T*>(component)
-                                                                    : nullptr;
+        if (key) return key == ComponentTypeKey<Plain>() ? static_cast<T*>(component) : nullptr;
+    } else {
+        if (key) {
+            // One thread runs the scene; the table grows once per type seen.
+            static std::vector<std::pair<const void*, bool>> answers;
+            bool known = false;
+            bool is = false;
+            for (const auto& [k, answer] : answers)
+                if (k == key) {
+                    known = true;
+                    is = answer;
+                    break;
+                }
+            if (!known) {
+                is = dynamic_cast<T*>(component) != nullptr;
+                answers.emplace_back(key, is);
+            }
+            if (!is) return nullptr;
+            if constexpr (std::is_base_of_v<Component, Plain>) return static_cast<T*>(component);
+        }
     }
     return dynamic_cast<T*>(component);
 }

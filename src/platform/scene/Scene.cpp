@@ -25,6 +25,7 @@ SceneNode& Scene::CreateNode(std::string name, SceneNode* parent) {
         // growing one at a time is most of a scene build's heap work.
         if (parent->_children.empty()) parent->_children.reserve(SceneNode::RESERVED_CHILDREN);
         parent->_children.push_back(&node);
+        if (parent->Observed()) SceneNode::NoteObservedChange();
         node._activeInHierarchy = parent->ActiveInHierarchy();
     } else {
         _roots.push_back(&node);
@@ -52,12 +53,14 @@ void Scene::QueueFirstFrame(Component& component) {
 void Scene::Destroy(SceneNode& node) {
     if (node.IsDestroyPending()) return;
     node.MarkDestroyPending();
+    if (node.Observed()) SceneNode::NoteObservedChange();
     _pendingNodes.push_back(&node);
 }
 
 void Scene::Destroy(Component& component) {
     if (component.IsDestroyPending()) return;
     component.MarkDestroyPending();
+    if (component.Node().Observed()) SceneNode::NoteObservedChange();
     _pendingComponents.push_back(&component);
 }
 

@@ -7,6 +7,25 @@
 
 namespace clawline {
 
+namespace {
+std::uint64_t g_observedVersion = 1;
+} // namespace
+
+std::uint64_t SceneNode::ObservedVersion() {
+    return g_observedVersion;
+}
+
+void SceneNode::NoteObservedChange() {
+    ++g_observedVersion;
+}
+
+void SceneNode::Observe() {
+    // Changes above a node reach it too (activity, re-parenting), so its ancestors are watched.
+    for (SceneNode* n = this; n && !n->_observed; n = n->_parent)
+        n->_observed = true;
+    ++g_observedVersion;
+}
+
 SceneNode::SceneNode(Scene& scene, std::string name) : _scene(&scene), _name(std::move(name)) {}
 
 SceneNode::~SceneNode() = default;
@@ -19,6 +38,7 @@ void SceneNode::SetLayer(int layer) {
 void SceneNode::SetActive(bool active) {
     if (_activeSelf == active) return;
     _activeSelf = active;
+    if (_observed) ++g_observedVersion;
     UpdateActiveInHierarchy(_parent ? _parent->_activeInHierarchy : true);
 }
 
@@ -70,6 +90,7 @@ bool SceneNode::IsChildOf(const SceneNode& ancestor) const {
 
 void SceneNode::RemoveChild(SceneNode* child) {
     std::erase(_children, child);
+    if (_observed) ++g_observedVersion;
 }
 
 void SceneNode::SetParent(SceneNode* parent, bool worldPositionStays) {
@@ -107,6 +128,10 @@ void SceneNode::SetParent(SceneNode* parent, bool worldPositionStays) {
         }
     }
     MarkWorldDirty();
+    if (_observed)
+        Observe();
+    else if (_parent && _parent->_observed)
+        ++g_observedVersion;
     UpdateActiveInHierarchy(_parent ? _parent->_activeInHierarchy : true);
 }
 
@@ -231,6 +256,7 @@ Component& SceneNode::Attach(std::unique_ptr<Component> component) {
     c._node = this;
     if (_components.empty()) _components.reserve(RESERVED_COMPONENTS);
     _components.push_back(std::move(component));
+    if (_observed) ++g_observedVersion;
     _scene->Register(c);
     if (_scene->Building()) {
         c._deferCreate = true;

@@ -96,6 +96,17 @@ public:
     /// Bumped whenever this node's world transform may have changed (the physics syncs on it).
     std::uint64_t TransformVersion() const;
 
+    /// Marks this node, and every node above it, as one whose shape a cache is built on (the
+    /// interface marks the nodes of its rectangles). From then on any change to the hierarchy
+    /// there (activity, parent, children, components added, enabled, disabled or destroyed)
+    /// moves ObservedVersion. Moves, turns and scaling do not: they are read fresh.
+    void Observe();
+    bool Observed() const { return _observed; }
+    /// Moves on every change of an observed node's hierarchy (see Observe), in every scene.
+    static std::uint64_t ObservedVersion();
+    /// Moves ObservedVersion, for a change the hierarchy itself cannot see.
+    static void NoteObservedChange();
+
     // Components.
     template <typename T, typename... Args> T& AddComponent(Args&&... args);
     template <typename T> T* GetComponent() const;
@@ -129,6 +140,7 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _surviveLoad = false;
+    bool _observed = false;
     SceneNode* _parent = nullptr;
     std::vector<SceneNode*> _children;
     std::vector<std::unique_ptr<Component>> _components;

@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UIChanges.h"
 #include "platform/ui/UIScreen.h"
 
 #include <algorithm>
@@ -20,10 +21,12 @@ std::vector<Canvas*>& Registry() {
 
 Canvas::Canvas() {
     Registry().push_back(this);
+    UIChanges::Track(*this);
 }
 
 Canvas::~Canvas() {
     std::erase(Registry(), this);
+    UIChanges::Untrack(*this);
 }
 
 void Canvas::OnCreate() {
@@ -31,8 +34,11 @@ void Canvas::OnCreate() {
 }
 
 void Canvas::OnLateFrame() {
-    // Keep positions readable by game code even when nothing draws (headless).
-    if (IsRootCanvas()) RectTransform::Of(Node()).ForceUpdateRectTransforms();
+    // Keep positions readable by game code even when nothing draws (headless); a steady
+    // interface costs a compare.
+    if (!IsRootCanvas()) return;
+    UIChanges::CheckSettings();
+    RectTransform::Of(Node()).ForceUpdateRectTransforms();
 }
 
 float Canvas::ScaleFactorFor(Vec2 screen) const {
@@ -97,8 +103,10 @@ void Canvas::ForceUpdateCanvases() {
 }
 
 void Canvas::ForceUpdateCanvases(Scene& scene) {
-    for (Canvas* canvas : AllIn(scene))
-        if (canvas->Node().ActiveInHierarchy() && canvas->IsRootCanvas())
+    UIChanges::CheckSettings();
+    for (Canvas* canvas : Registry())
+        if (&canvas->GetScene() == &scene && canvas->Node().ActiveInHierarchy() &&
+            canvas->IsRootCanvas())
             RectTransform::Of(canvas->Node()).ForceUpdateRectTransforms();
 }
 

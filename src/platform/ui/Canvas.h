@@ -70,8 +70,9 @@ public:
     /// sorting canvas above.
     const Canvas& SortingCanvas() const;
 
-    /// Lays out every canvas of the current scene now (the draw list and the event system do
-    /// this each frame; call it after changing layout when positions must be read at once).
+    /// Lays out every canvas of the current scene that changed since it was last laid out (the
+    /// draw list and every root canvas's late frame do this; call it after changing a canvas's,
+    /// group's or grid's fields when positions must be read at once).
     static void ForceUpdateCanvases();
     static void ForceUpdateCanvases(Scene& scene);
     /// Every canvas of a scene, including disabled and inactive ones, in no particular order.

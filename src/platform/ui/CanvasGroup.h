@@ -9,6 +9,9 @@ namespace clawline {
 /// hit by the pointer only while every group above it allows it. A disabled group does nothing.
 class CanvasGroup final : public Component {
 public:
+    CanvasGroup();
+    ~CanvasGroup() override;
+
     /// Multiplies the alpha of every graphic on this node and below; clamped to 0..1 when used.
     /// It does not change hits: a faded-out branch still catches the pointer.
     float Alpha = 1.0f;

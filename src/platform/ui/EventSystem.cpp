@@ -68,8 +68,7 @@ void EventSystem::OnDisable() {
 
 void EventSystem::RaycastAll(Scene& scene, Vec2 position, std::vector<RaycastResult>& out) {
     out.clear();
-    std::vector<UIDrawItem> items;
-    UIDrawList::Collect(scene, items);
+    const std::vector<UIDrawItem>& items = UIDrawList::Current(scene);
     for (std::size_t i = items.size(); i-- > 0;) {
         const UIDrawItem& item = items[i];
         if (!Hits(item, position)) continue;
@@ -93,9 +92,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 position) {
 
 bool EventSystem::IsOverUI(Vec2 position) {
     if (!Engine::HasCurrent()) return false;
-    std::vector<UIDrawItem> items;
-    UIDrawList::Collect(Engine::Current().GetScene(), items);
-    for (const UIDrawItem& item : items)
+    // The kept draw list and the rectangles as last laid out: no layout, no allocation.
+    for (const UIDrawItem& item : UIDrawList::Current(Engine::Current().GetScene()))
         if (Hits(item, position)) return true;
     return false;
 }

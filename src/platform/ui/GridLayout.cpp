@@ -1,12 +1,22 @@
 #include "platform/ui/GridLayout.h"
 
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UIChanges.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace clawline {
+
+// Its fields are plain, so the interface compares them instead of being told of changes.
+GridLayout::GridLayout() {
+    UIChanges::Track(*this);
+}
+
+GridLayout::~GridLayout() {
+    UIChanges::Untrack(*this);
+}
 
 int GridLayout::ColumnsFor(float width) const {
     if (Columns > 0) return Columns;

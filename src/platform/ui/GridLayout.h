@@ -19,6 +19,9 @@ struct UIPadding {
 /// position and size: moving a child directly is undone at the next layout.
 class GridLayout final : public Component {
 public:
+    GridLayout();
+    ~GridLayout() override;
+
     Vec2 CellSize{100.0f, 100.0f};
     Vec2 Spacing{0.0f, 0.0f};
     UIPadding Padding;

@@ -3,6 +3,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GridLayout.h"
+#include "platform/ui/UIChanges.h"
 
 namespace clawline {
 
@@ -25,19 +26,24 @@ ObjectId ParentId(const SceneNode& node) {
 
 RectTransform& RectTransform::Of(SceneNode& node) {
     if (auto* rect = node.GetComponent<RectTransform>()) return *rect;
+    // Watched from the start, so the layout hears of every change to the hierarchy here.
+    node.Observe();
     return node.AddComponent<RectTransform>();
 }
 
 RectTransform& RectTransform::Create(SceneNode& parent, std::string name) {
     SceneNode& node = parent.GetScene().CreateNode(std::move(name), &parent);
+    node.Observe();
     return node.AddComponent<RectTransform>();
 }
 
 const RectTransform* RectTransform::SyncPath(const SceneNode* node) {
     if (!node) return nullptr;
+    const RectTransform* rect = node->GetComponent<RectTransform>();
+    // Laid out since the interface last changed: so are the rectangles above it.
+    if (rect && rect->_syncedVersion == UIChanges::Version()) return rect;
     // Ancestors first: a rectangle is laid out against its parent's fresh size.
     SyncPath(node->Parent());
-    const RectTransform* rect = node->GetComponent<RectTransform>();
     if (rect) {
         const SceneNode* parent = node->Parent();
         rect->SyncSelf(parent ? parent->GetComponent<RectTransform>() : nullptr);
@@ -112,6 +118,7 @@ void RectTransform::SyncSelf(const RectTransform* parent) const {
         _appliedParent = ParentId(node);
     }
     if (auto* grid = node.GetComponent<GridLayout>(); grid && grid->Enabled()) grid->Arrange(*this);
+    _syncedVersion = UIChanges::Version();
 }
 
 void RectTransform::SyncSubtree(const RectTransform* parent) const {
@@ -131,7 +138,16 @@ void RectTransform::SyncSubtree(const RectTransform* parent) const {
 }
 
 void RectTransform::ForceUpdateRectTransforms() {
+    const std::uint64_t version = UIChanges::Version();
+    if (_subtreeVersion == version) return;
     SyncSubtree(SyncPath(Node().Parent()));
+    _subtreeVersion = version;
+}
+
+void RectTransform::Changed() const {
+    UIChanges::Mark();
+    // Laid out again from the top: a grid above may own this rectangle's place.
+    SyncPath(&Node());
 }
 
 void RectTransform::SetAnchorMin(Vec2 anchor) {
@@ -142,39 +158,46 @@ void RectTransform::SetAnchorMax(Vec2 anchor) {
     SetAnchors(_anchorMin, anchor);
 }
 
+// Setting a value a rectangle already has changes nothing, so it does not count as a change:
+// widgets and tweens that write the same value every frame leave the layout as it is.
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+    if (min == _anchorMin && max == _anchorMax) return;
     const RectTransform* parent = SyncPath(Node().Parent());
     _anchoredPosition = ResolveAnchored(parent);
     _anchoredDirty = true;
     _anchorMin = min;
     _anchorMax = max;
-    SyncSelf(parent);
+    Changed();
 }
 
 void RectTransform::SetPivot(Vec2 pivot) {
+    if (pivot == _pivot) return;
     const RectTransform* parent = SyncPath(Node().Parent());
     _anchoredPosition = ResolveAnchored(parent);
     _anchoredDirty = true;
     _pivot = pivot;
-    SyncSelf(parent);
+    Changed();
 }
 
 void RectTransform::SetSizeDelta(Vec2 sizeDelta) {
-    const RectTransform* parent = SyncPath(Node().Parent());
+    if (sizeDelta == _sizeDelta) return;
     _sizeDelta = sizeDelta;
-    SyncSelf(parent);
+    Changed();
 }
 
 Vec2 RectTransform::AnchoredPosition() const {
-    SyncPath(&Node());
-    return _anchoredPosition;
+    const RectTransform* self = SyncPath(&Node());
+    (void)self;
+    // A move of the node since the last layout is part of the answer.
+    return ResolveAnchored(ParentRect());
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 position) {
     const RectTransform* parent = SyncPath(Node().Parent());
+    if (_laidOut && position == ResolveAnchored(parent)) return;
     _anchoredPosition = position;
     _anchoredDirty = true;
-    SyncSelf(parent);
+    Changed();
 }
 
 Vec2 RectTransform::Size() const {
@@ -185,9 +208,8 @@ Vec2 RectTransform::Size() const {
 void RectTransform::SetSize(Vec2 size) {
     const RectTransform* parent = SyncPath(Node().Parent());
     Vec2 parentSize = parent ? parent->_size : Vec2{};
-    _sizeDelta = {size.x - parentSize.x * (_anchorMax.x - _anchorMin.x),
-                  size.y - parentSize.y * (_anchorMax.y - _anchorMin.y)};
-    SyncSelf(parent);
+    SetSizeDelta({size.x - parentSize.x * (_anchorMax.x - _anchorMin.x),
+                  size.y - parentSize.y * (_anchorMax.y - _anchorMin.y)});
 }
 
 Vec2 RectTransform::OffsetMin() const {
@@ -201,24 +223,29 @@ Vec2 RectTransform::OffsetMax() const {
 }
 
 void RectTransform::SetOffsets(Vec2 offsetMin, Vec2 offsetMax) {
+    const Vec2 sizeDelta = offsetMax - offsetMin;
+    const Vec2 anchored{offsetMin.x + sizeDelta.x * _pivot.x, offsetMin.y + sizeDelta.y * _pivot.y};
     const RectTransform* parent = SyncPath(Node().Parent());
-    _sizeDelta = offsetMax - offsetMin;
-    _anchoredPosition = {offsetMin.x + _sizeDelta.x * _pivot.x,
-                         offsetMin.y + _sizeDelta.y * _pivot.y};
+    if (sizeDelta == _sizeDelta && _laidOut && anchored == ResolveAnchored(parent)) return;
+    _sizeDelta = sizeDelta;
+    _anchoredPosition = anchored;
     _anchoredDirty = true;
-    SyncSelf(parent);
+    Changed();
 }
 
 void RectTransform::Set(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 anchoredPosition,
                         Vec2 sizeDelta) {
     const RectTransform* parent = SyncPath(Node().Parent());
+    if (anchorMin == _anchorMin && anchorMax == _anchorMax && pivot == _pivot &&
+        sizeDelta == _sizeDelta && _laidOut && anchoredPosition == ResolveAnchored(parent))
+        return;
     _anchorMin = anchorMin;
     _anchorMax = anchorMax;
     _pivot = pivot;
     _sizeDelta = sizeDelta;
     _anchoredPosition = anchoredPosition;
     _anchoredDirty = true;
-    SyncSelf(parent);
+    Changed();
 }
 
 void RectTransform::Place(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 anchoredPosition,

@@ -25,8 +25,9 @@ class GridLayout;
 /// anchoring keeps working afterwards. Under an overlay canvas world space is screen pixels,
 /// so `SceneNode::Position()` of a UI node is its pivot on the screen.
 ///
-/// Layout is lazy: every query below brings the path from the canvas down to this node up to
-/// date first, so a changed screen size or parent is always taken into account.
+/// Layout is lazy and remembered: a query brings the path from the canvas down to this node up
+/// to date when the interface has changed since (UIChanges), so a changed screen size or parent
+/// is always taken into account and a steady interface is not laid out again.
 class RectTransform final : public Component {
 public:
     /// The node's rectangle, added when it has none. A new rectangle starts at its anchors: it
@@ -106,6 +107,8 @@ private:
     Vec2 AnchorReference(const RectTransform* parent) const;
     /// The anchored position with any direct move of the node since the last layout folded in.
     Vec2 ResolveAnchored(const RectTransform* parent) const;
+    /// After a value changed: tells the interface and lays the path down to here out again.
+    void Changed() const;
     /// Set by a layout group: placement without touching the user's intent flags.
     void Place(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 anchoredPosition, Vec2 sizeDelta);
 
@@ -123,6 +126,9 @@ private:
     mutable Vec2 _appliedReference{};
     mutable Vec2 _appliedLocal{};
     mutable ObjectId _appliedParent{};
+    /// The interface's version this rectangle, and everything below it, was last laid out at.
+    mutable std::uint64_t _syncedVersion = 0;
+    mutable std::uint64_t _subtreeVersion = 0;
 };
 
 } // namespace clawline

@@ -3,6 +3,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/UIChanges.h"
 #include "platform/ui/UIHierarchy.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ std::vector<std::size_t> HierarchyKey(const Scene& scene, const SceneNode& node)
 
 void Emit(const SceneNode& node, const UINodeState& state, std::vector<UIDrawItem>& out) {
     for (const auto& component : node.Components()) {
-        auto* graphic = dynamic_cast<Graphic*>(component.get());
+        auto* graphic = ComponentAs<Graphic>(component.get());
         if (!graphic || !graphic->Enabled() || graphic->IsDestroyPending()) continue;
         UIDrawItem item;
         item.Target = graphic;
@@ -52,11 +53,19 @@ void Walk(const SceneNode& node, const UINodeState& fromParent, std::vector<UIDr
         Walk(*child, forChildren, out);
 }
 
-} // namespace
+struct Cache {
+    const Scene* ForScene = nullptr;
+    std::uint64_t Version = 0;
+    std::vector<UIDrawItem> Items;
+};
 
-void UIDrawList::Collect(Scene& scene, std::vector<UIDrawItem>& out) {
+Cache& TheCache() {
+    static Cache cache;
+    return cache;
+}
+
+void Build(Scene& scene, std::vector<UIDrawItem>& out) {
     out.clear();
-    Canvas::ForceUpdateCanvases(scene);
 
     struct Unit {
         const Canvas* Root;
@@ -83,6 +92,24 @@ void UIDrawList::Collect(Scene& scene, std::vector<UIDrawItem>& out) {
         for (const SceneNode* child : node.Children())
             Walk(*child, forChildren, out);
     }
+}
+
+} // namespace
+
+const std::vector<UIDrawItem>& UIDrawList::Current(Scene& scene) {
+    Canvas::ForceUpdateCanvases(scene);
+    Cache& cache = TheCache();
+    const std::uint64_t version = UIChanges::Version();
+    if (cache.ForScene != &scene || cache.Version != version) {
+        Build(scene, cache.Items);
+        cache.ForScene = &scene;
+        cache.Version = version;
+    }
+    return cache.Items;
+}
+
+void UIDrawList::Collect(Scene& scene, std::vector<UIDrawItem>& out) {
+    out = Current(scene);
 }
 
 } // namespace clawline

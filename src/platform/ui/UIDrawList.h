@@ -33,9 +33,7 @@ struct UIDrawItem {
 ///
 /// A renderer walks it like this:
 ///
-///     std::vector<UIDrawItem> items;
-///     UIDrawList::Collect(scene, items);          // lays every canvas out first
-///     for (const UIDrawItem& item : items) {
+///     for (const UIDrawItem& item : UIDrawList::Current(scene)) {   // laid out first
 ///         Graphic& g = *item.Target;
 ///         scissor(item.Clip);
 ///         if (g.Kind() == GraphicKind::Text)
@@ -47,7 +45,12 @@ class UIDrawList final {
 public:
     UIDrawList() = delete;
 
-    /// Replaces `out` with every visible graphic of the scene, back to front.
+    /// Every visible graphic of the scene, back to front, laid out. The list is kept and built
+    /// again only once the interface has changed (UIChanges), so asking every frame is cheap;
+    /// it is valid until the next call. Moves, colours and texts are not part of it: read them
+    /// from the graphics.
+    static const std::vector<UIDrawItem>& Current(Scene& scene);
+    /// Replaces `out` with a copy of Current.
     static void Collect(Scene& scene, std::vector<UIDrawItem>& out);
 };
 

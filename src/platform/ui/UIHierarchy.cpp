@@ -18,11 +18,11 @@ UINodeState UIHierarchy::StateAt(const SceneNode& node) {
 UINodeState UIHierarchy::Enter(const UINodeState& fromParent, const SceneNode& node) {
     UINodeState s = fromParent;
     for (const auto& component : node.Components()) {
-        if (auto* canvas = dynamic_cast<Canvas*>(component.get())) {
+        if (auto* canvas = ComponentAs<Canvas>(component.get())) {
             s.InCanvas = true;
             if (!canvas->Enabled()) s.Hidden = true;
             if (!s.SortingCanvas || canvas->OverrideSorting) s.SortingCanvas = canvas;
-        } else if (const auto* group = dynamic_cast<const CanvasGroup*>(component.get())) {
+        } else if (const auto* group = ComponentAs<const CanvasGroup>(component.get())) {
             if (!group->Enabled()) continue;
             float alpha = Mathf::Clamp01(group->Alpha);
             if (group->IgnoreParentGroups) {

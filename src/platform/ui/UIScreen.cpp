@@ -1,5 +1,7 @@
 #include "platform/ui/UIScreen.h"
 
+#include "platform/ui/UIChanges.h"
+
 namespace clawline {
 
 namespace {
@@ -19,11 +21,14 @@ Vec2 UIScreen::Size() {
 }
 
 void UIScreen::SetSize(float width, float height) {
-    g_size = {Mathf::Max(width, 1.0f), Mathf::Max(height, 1.0f)};
+    Vec2 size{Mathf::Max(width, 1.0f), Mathf::Max(height, 1.0f)};
+    if (size == g_size) return;
+    g_size = size;
+    UIChanges::Mark();
 }
 
 void UIScreen::Reset() {
-    g_size = {DEFAULT_WIDTH, DEFAULT_HEIGHT};
+    SetSize(DEFAULT_WIDTH, DEFAULT_HEIGHT);
 }
 
 } // namespace clawline

@@ -1,0 +1,16 @@
+#include "platform/ui/RectMask.h"
+
+#include "platform/ui/UIChanges.h"
+
+namespace clawline {
+
+// The clip follows the mask's place on the screen, which the interface compares each frame.
+RectMask::RectMask() {
+    UIChanges::Track(*this);
+}
+
+RectMask::~RectMask() {
+    UIChanges::Untrack(*this);
+}
+
+} // namespace clawline
