@@ -103,21 +103,28 @@ TextRenderer::~TextRenderer() {
 
 TextKey TextRenderer::KeyFor(const TextDrawRun& run) {
     TextKey key;
-    key.Text = run.Text;
+    FillKey(run, key);
+    return key;
+}
+
+void TextRenderer::FillKey(const TextDrawRun& run, TextKey& key) {
+    // Assigned, not built: a key kept between calls reuses its string's room.
+    key.Text.assign(run.Text);
     key.Bold = run.Bold;
+    key.Outline = 0;
     key.Pixels = std::clamp(static_cast<int>(std::lround(run.FontPixels)), 1, MAX_PIXELS);
     // A hairline under half a pixel still reads as an edge; none at all only when asked.
     if (run.OutlinePixels > 0 && run.OutlineColor.a > 0)
         key.Outline =
             std::clamp(static_cast<int>(std::lround(run.OutlinePixels)), 1, key.Pixels / 4 + 1);
-    return key;
 }
 
 void TextRenderer::Append(const TextDrawRun& run, const std::optional<RectF>& clip,
                           UiBatcher& batcher) {
     if (!Available() || run.IsSprite || run.Text.empty() || run.FontPixels <= 0) return;
     if (run.Color.a <= 0 && run.OutlineColor.a <= 0) return;
-    TextKey key = KeyFor(run);
+    TextKey& key = _lookup;
+    FillKey(run, key);
     const TextImage& image = Get(key);
     if (!image.Texture) return;
     const float raster = static_cast<float>(key.Pixels);

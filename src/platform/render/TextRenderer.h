@@ -91,6 +91,7 @@ private:
         std::size_t operator()(const FontKey& key) const;
     };
 
+    static void FillKey(const TextDrawRun& run, TextKey& key);
     TTF_Font* Font(int pixels, bool bold, int outline);
     const TextImage& Get(const TextKey& key);
     TextImage Rasterise(const TextKey& key);
@@ -101,6 +102,8 @@ private:
     bool _initialised = false;
     std::vector<unsigned> _retired;
     std::vector<std::uint8_t> _pixels;
+    /// The key of the run being drawn, kept so that looking a string up does not allocate.
+    TextKey _lookup;
     LruCache<FontKey, TTF_Font*, FontKeyHash> _fonts;
     LruCache<TextKey, TextImage, TextKeyHash> _strings;
 };

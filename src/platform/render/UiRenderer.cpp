@@ -119,8 +119,7 @@ void UiRenderer::Sweep() {
 
 void UiRenderer::Collect(Scene& scene, int width, int height) {
     _batcher.Begin(width, height);
-    UIDrawList::Collect(scene, _items);
-    for (const UIDrawItem& item : _items) {
+    for (const UIDrawItem& item : UIDrawList::Current(scene)) {
         Graphic* graphic = item.Target.Get();
         if (!graphic) continue;
         if (graphic->Kind() == GraphicKind::Text) {

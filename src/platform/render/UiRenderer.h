@@ -66,7 +66,6 @@ private:
 
     // Kept between frames so a steady interface does not allocate.
     UiBatcher _batcher;
-    std::vector<UIDrawItem> _items;
     std::vector<TextDrawRun> _runs;
     UIMesh _mesh;
     std::vector<std::uint8_t> _upload;

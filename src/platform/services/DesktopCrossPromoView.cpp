@@ -149,9 +149,12 @@ void DesktopCrossPromoView::Layout() {
     const float side = std::max(1.0f, std::min(rect.width, rect.height));
     const float border = side * BORDER;
     const float caption = side * CAPTION;
+    // In one call, so a frame that lays it out the same way changes nothing.
     RectTransform& poster = RectTransform::Of(_poster->Node());
-    poster.Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {});
-    poster.SetOffsets({border, border + caption}, {-border, -border});
+    const Vec2 offsetMin{border, border + caption};
+    const Vec2 posterSize = Vec2{-border, -border} - offsetMin;
+    poster.Set({0, 0}, {1, 1}, {0.5f, 0.5f},
+               {offsetMin.x + posterSize.x * 0.5f, offsetMin.y + posterSize.y * 0.5f}, posterSize);
     const float shownWidth = std::max(1.0f, rect.width - 2 * border);
     const float shownHeight = std::max(1.0f, rect.height - 2 * border - caption);
     const float posterShare =

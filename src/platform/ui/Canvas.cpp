@@ -112,9 +112,14 @@ void Canvas::ForceUpdateCanvases(Scene& scene) {
 
 std::vector<Canvas*> Canvas::AllIn(const Scene& scene) {
     std::vector<Canvas*> out;
+    AllIn(scene, out);
+    return out;
+}
+
+void Canvas::AllIn(const Scene& scene, std::vector<Canvas*>& out) {
+    out.clear();
     for (Canvas* c : Registry())
         if (&c->GetScene() == &scene) out.push_back(c);
-    return out;
 }
 
 } // namespace clawline

@@ -77,6 +77,8 @@ public:
     static void ForceUpdateCanvases(Scene& scene);
     /// Every canvas of a scene, including disabled and inactive ones, in no particular order.
     static std::vector<Canvas*> AllIn(const Scene& scene);
+    /// The same into `out`, reusing its room.
+    static void AllIn(const Scene& scene, std::vector<Canvas*>& out);
 
 protected:
     void OnCreate() override;

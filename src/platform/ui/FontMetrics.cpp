@@ -9,6 +9,10 @@ std::shared_ptr<const FontMetrics>& Installed() {
     static std::shared_ptr<const FontMetrics> metrics;
     return metrics;
 }
+std::uint64_t& InstallCount() {
+    static std::uint64_t count = 1;
+    return count;
+}
 } // namespace
 
 const FontMetrics& FontMetrics::Current() {
@@ -19,6 +23,11 @@ const FontMetrics& FontMetrics::Current() {
 
 void FontMetrics::Install(std::shared_ptr<const FontMetrics> metrics) {
     Installed() = std::move(metrics);
+    ++InstallCount();
+}
+
+std::uint64_t FontMetrics::Generation() {
+    return InstallCount();
 }
 
 } // namespace clawline

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -23,6 +24,8 @@ public:
     static const FontMetrics& Current();
     /// Null puts the default back.
     static void Install(std::shared_ptr<const FontMetrics> metrics);
+    /// Moves on every Install, so a layout kept from the metrics before knows it is stale.
+    static std::uint64_t Generation();
 };
 
 } // namespace clawline

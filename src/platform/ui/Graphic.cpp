@@ -44,6 +44,11 @@ bool Graphic::HitTest(Vec2 screen) const {
     return Rect().ContainsScreenPoint(screen);
 }
 
+UIMesh& Graphic::LocalScratch() {
+    static UIMesh scratch;
+    return scratch;
+}
+
 void Graphic::EmitLocalMesh(const UIMesh& local, UIMesh& out) const {
     const SceneNode& node = Node();
     auto emit = [&](Vec2 offset, const ColorRGBA* flat) {

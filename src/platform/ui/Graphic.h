@@ -59,6 +59,9 @@ protected:
     /// Appends a mesh built in local rectangle units: outline copies from an enabled Outline
     /// on the node first, then the mesh, all moved onto the screen.
     void EmitLocalMesh(const UIMesh& local, UIMesh& out) const;
+    /// A mesh to build the local shape in before EmitLocalMesh, kept so that drawing every
+    /// frame does not allocate. One for all graphics: the interface is built on one thread.
+    static UIMesh& LocalScratch();
 
 private:
     ColorRGBA _tint = ColorRGBA::White();

@@ -27,7 +27,9 @@ int GridLayout::ColumnsFor(float width) const {
 }
 
 void GridLayout::Arrange(const RectTransform& self) const {
-    std::vector<RectTransform*> cells;
+    // Kept between layouts: a grid laid out again does not allocate.
+    std::vector<RectTransform*>& cells = _cells;
+    cells.clear();
     for (SceneNode* child : Node().Children())
         if (child->ActiveSelf())
             if (auto* rect = child->GetComponent<RectTransform>()) cells.push_back(rect);

@@ -3,6 +3,8 @@
 #include "platform/core/Vec2.h"
 #include "platform/scene/Component.h"
 
+#include <vector>
+
 namespace clawline {
 
 class RectTransform;
@@ -36,6 +38,8 @@ public:
 private:
     friend class RectTransform;
     void Arrange(const RectTransform& self) const;
+
+    mutable std::vector<RectTransform*> _cells;
 };
 
 } // namespace clawline

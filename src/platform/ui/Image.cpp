@@ -50,7 +50,8 @@ void Image::BuildLocalMesh(UIMesh& out) const {
 }
 
 void Image::BuildMesh(UIMesh& out) const {
-    UIMesh local;
+    UIMesh& local = LocalScratch();
+    local.Clear();
     BuildLocalMesh(local);
     EmitLocalMesh(local, out);
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/ImageGeometry.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -95,21 +96,24 @@ void ImageGeometry::FilledRadial360(UIMesh& out, RectF rect, RectF uv, float amo
         float Along;
         Vec2 P;
     };
-    std::vector<Point> points{{0.0f, edgePoint(start)}};
+    // At most the start, four corners and the end: on the stack, as this runs every frame.
+    std::array<Point, 6> points{};
+    std::size_t count = 0;
+    points[count++] = {0.0f, edgePoint(start)};
     const Vec2 corners[4] = {
         {rect.x, rect.y}, {rect.XMax(), rect.y}, rect.Max(), {rect.x, rect.YMax()}};
     for (Vec2 corner : corners) {
         float angle = std::atan2(corner.y - c.y, corner.x - c.x) * Mathf::RAD2DEG;
         float along = Mathf::Repeat(dir * (angle - start), 360.0f);
-        if (along > 0 && along < sweep) points.push_back({along, corner});
+        if (along > 0 && along < sweep) points[count++] = {along, corner};
     }
-    points.push_back({sweep, edgePoint(start + dir * sweep)});
-    std::sort(points.begin(), points.end(),
+    points[count++] = {sweep, edgePoint(start + dir * sweep)};
+    std::sort(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(count),
               [](const Point& a, const Point& b) { return a.Along < b.Along; });
 
     std::uint32_t centre = out.AddVertex(c, UVAt(rect, uv, c), color);
     std::uint32_t previous = out.AddVertex(points[0].P, UVAt(rect, uv, points[0].P), color);
-    for (std::size_t i = 1; i < points.size(); ++i) {
+    for (std::size_t i = 1; i < count; ++i) {
         std::uint32_t next = out.AddVertex(points[i].P, UVAt(rect, uv, points[i].P), color);
         // Keep every triangle counter-clockwise whichever way the fill turns.
         if (clockwise)

@@ -5,7 +5,8 @@
 namespace clawline {
 
 void RawImage::BuildMesh(UIMesh& out) const {
-    UIMesh local;
+    UIMesh& local = LocalScratch();
+    local.Clear();
     local.AddQuad(Rect().Rect(), UVRect, DrawColor());
     EmitLocalMesh(local, out);
 }

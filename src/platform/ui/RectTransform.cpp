@@ -145,7 +145,7 @@ void RectTransform::ForceUpdateRectTransforms() {
 }
 
 void RectTransform::Changed() const {
-    UIChanges::Mark();
+    UIChanges::MarkLayout();
     // Laid out again from the top: a grid above may own this rectangle's place.
     SyncPath(&Node());
 }
@@ -197,7 +197,14 @@ void RectTransform::SetAnchoredPosition(Vec2 position) {
     if (_laidOut && position == ResolveAnchored(parent)) return;
     _anchoredPosition = position;
     _anchoredDirty = true;
-    Changed();
+    // A new place lays nothing else out (children hang on the size, not the place), so, like a
+    // move of the node, it is no change of the interface; unless a grid owns the place.
+    if (const auto* grid = parent ? parent->Node().GetComponent<GridLayout>() : nullptr;
+        grid && grid->Enabled()) {
+        Changed();
+        return;
+    }
+    SyncSelf(parent);
 }
 
 Vec2 RectTransform::Size() const {

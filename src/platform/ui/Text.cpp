@@ -55,11 +55,39 @@ Sprite Text::InlineSprite(int index) const {
     return SpriteLibrary::InlineSprite(index);
 }
 
+const TextLayout& Text::KeptLayout() const {
+    RectF rect = Rect().Rect();
+    const bool same =
+        _layoutKept && _keptInputs.Text == _text && _keptInputs.Settings.FontSize == FontSize &&
+        _keptInputs.Settings.Alignment == Alignment && _keptInputs.Settings.Wrap == Wrap &&
+        _keptInputs.Settings.Bold == Bold && _keptInputs.Settings.LineSpacing == LineSpacing &&
+        _keptInputs.Settings.Width == rect.width && _keptInputs.Settings.Height == rect.height &&
+        _keptInputs.RichText == SupportRichText && _keptInputs.ShrinkToFit == ShrinkToFit &&
+        _keptInputs.Metrics == FontMetrics::Generation();
+    if (same) return _kept;
+    _keptInputs.Text = _text;
+    _keptInputs.Settings.FontSize = FontSize;
+    _keptInputs.Settings.Alignment = Alignment;
+    _keptInputs.Settings.Wrap = Wrap;
+    _keptInputs.Settings.Bold = Bold;
+    _keptInputs.Settings.LineSpacing = LineSpacing;
+    _keptInputs.Settings.Width = rect.width;
+    _keptInputs.Settings.Height = rect.height;
+    _keptInputs.RichText = SupportRichText;
+    _keptInputs.ShrinkToFit = ShrinkToFit;
+    _keptInputs.Metrics = FontMetrics::Generation();
+    _keptFontSize = DrawnFontSize();
+    _kept = LayoutAt(_keptFontSize);
+    _layoutKept = true;
+    ++_layoutsBuilt;
+    return _kept;
+}
+
 void Text::BuildDrawRuns(std::vector<TextDrawRun>& out) const {
     const RectTransform& rectTransform = Rect();
     RectF rect = rectTransform.Rect();
-    const float fontSize = DrawnFontSize();
-    TextLayout layout = LayoutAt(fontSize);
+    const TextLayout& layout = KeptLayout();
+    const float fontSize = _keptFontSize;
     if (layout.Runs.empty()) return;
 
     const float pixelScale = rectTransform.PixelScale();

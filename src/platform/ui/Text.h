@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace clawline {
@@ -14,7 +15,8 @@ namespace clawline {
 /// inline picture, stretched over the box Corners on the screen (bottom-left, top-left,
 /// top-right, bottom-right; a rotated label gives a rotated box).
 struct TextDrawRun {
-    std::string Text;
+    /// Points into the label's kept layout: valid until the label or its rectangle changes.
+    std::string_view Text;
     bool IsSprite = false;
     /// The inline picture; empty when the label's table has no picture at that index.
     Sprite Icon;
@@ -56,6 +58,10 @@ public:
     const std::string& GetText() const { return _text; }
     void SetText(std::string text) { _text = std::move(text); }
 
+    /// Layouts worked out since the label was made: a label is laid out again only when its
+    /// text, settings, rectangle size or the installed font metrics change.
+    int LayoutsBuilt() const { return _layoutsBuilt; }
+
     /// The text's runs (tags parsed unless SupportRichText is off).
     std::vector<TextRun> Runs() const;
     /// Lines and runs placed in the rectangle, in local units from its bottom-left corner.
@@ -74,8 +80,24 @@ public:
 
 private:
     TextLayout LayoutAt(float fontSize) const;
+    /// The layout at the drawn font size, kept until something it depends on changes.
+    const TextLayout& KeptLayout() const;
 
     std::string _text;
+
+    /// What the kept layout was worked out from.
+    struct LayoutInputs {
+        std::string Text;
+        TextLayoutSettings Settings;
+        bool RichText = true;
+        bool ShrinkToFit = false;
+        std::uint64_t Metrics = 0;
+    };
+    mutable bool _layoutKept = false;
+    mutable LayoutInputs _keptInputs;
+    mutable TextLayout _kept;
+    mutable float _keptFontSize = 0;
+    mutable int _layoutsBuilt = 0;
 };
 
 } // namespace clawline

@@ -29,20 +29,33 @@ std::vector<float>& Scratch() {
     return scratch;
 }
 
+std::uint64_t g_layoutMarks = 0;
+int g_masks = 0;
+
 float Flag(bool b) {
     return b ? 1.0f : 0.0f;
 }
 
 } // namespace
 
+// Both counters only grow, so their sum moves whenever either does.
 std::uint64_t UIChanges::Version() {
-    return SceneNode::ObservedVersion();
+    return SceneNode::ObservedVersion() + g_layoutMarks;
+}
+
+std::uint64_t UIChanges::DrawListVersion() {
+    return SceneNode::ObservedVersion() + (g_masks > 0 ? g_layoutMarks : 0);
 }
 
 void UIChanges::Mark() {
     SceneNode::NoteObservedChange();
 }
 
+void UIChanges::MarkLayout() {
+    ++g_layoutMarks;
+}
+
+// A mask is made before it is on a node, so it says it is one itself (RectMask's constructor).
 void UIChanges::Track(const Component& settings) {
     Tracked().push_back(&settings);
     Mark();
@@ -50,6 +63,11 @@ void UIChanges::Track(const Component& settings) {
 
 void UIChanges::Untrack(const Component& settings) {
     std::erase(Tracked(), &settings);
+    Mark();
+}
+
+void UIChanges::CountMask(int delta) {
+    g_masks += delta;
     Mark();
 }
 

@@ -12,9 +12,9 @@ namespace clawline {
 
 namespace {
 
-/// Path of child indexes from the scene's roots: compares as hierarchy order.
-std::vector<std::size_t> HierarchyKey(const Scene& scene, const SceneNode& node) {
-    std::vector<std::size_t> key;
+/// Path of child indexes from the scene's roots into `key`: compares as hierarchy order.
+void HierarchyKey(const Scene& scene, const SceneNode& node, std::vector<std::size_t>& key) {
+    key.clear();
     const SceneNode* n = &node;
     for (; n->Parent(); n = n->Parent())
         key.push_back(n->SiblingIndex());
@@ -22,7 +22,6 @@ std::vector<std::size_t> HierarchyKey(const Scene& scene, const SceneNode& node)
     key.push_back(
         static_cast<std::size_t>(std::find(roots.begin(), roots.end(), n) - roots.begin()));
     std::reverse(key.begin(), key.end());
-    return key;
 }
 
 void Emit(const SceneNode& node, const UINodeState& state, std::vector<UIDrawItem>& out) {
@@ -53,10 +52,20 @@ void Walk(const SceneNode& node, const UINodeState& fromParent, std::vector<UIDr
         Walk(*child, forChildren, out);
 }
 
+/// A canvas drawn as a unit of its own, and where it stands in the hierarchy.
+struct Unit {
+    const Canvas* Root = nullptr;
+    std::vector<std::size_t> Key;
+};
+
 struct Cache {
     const Scene* ForScene = nullptr;
     std::uint64_t Version = 0;
     std::vector<UIDrawItem> Items;
+    // Kept between builds, so a list built again reuses their room.
+    std::vector<Canvas*> Canvases;
+    std::vector<Unit> Units;
+    std::vector<std::size_t> Order;
 };
 
 Cache& TheCache() {
@@ -64,27 +73,36 @@ Cache& TheCache() {
     return cache;
 }
 
-void Build(Scene& scene, std::vector<UIDrawItem>& out) {
+void Build(Scene& scene, Cache& cache) {
+    std::vector<UIDrawItem>& out = cache.Items;
     out.clear();
 
-    struct Unit {
-        const Canvas* Root;
-        std::vector<std::size_t> Key;
-    };
-    std::vector<Unit> units;
-    for (const Canvas* canvas : Canvas::AllIn(scene)) {
+    std::size_t count = 0;
+    Canvas::AllIn(scene, cache.Canvases);
+    for (const Canvas* canvas : cache.Canvases) {
         const SceneNode& node = canvas->Node();
         if (!node.ActiveInHierarchy() || node.IsDestroyPending()) continue;
         if (!canvas->OverrideSorting && !canvas->IsRootCanvas()) continue;
-        units.push_back({canvas, HierarchyKey(scene, node)});
+        if (cache.Units.size() <= count) cache.Units.emplace_back();
+        Unit& unit = cache.Units[count++];
+        unit.Root = canvas;
+        HierarchyKey(scene, node, unit.Key);
     }
-    std::stable_sort(units.begin(), units.end(), [](const Unit& a, const Unit& b) {
+    // Every unit is a different node, so no two compare equal and the order is settled.
+    std::vector<std::size_t>& order = cache.Order;
+    order.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        order[i] = i;
+    const std::vector<Unit>& units = cache.Units;
+    std::sort(order.begin(), order.end(), [&units](std::size_t ia, std::size_t ib) {
+        const Unit& a = units[ia];
+        const Unit& b = units[ib];
         if (a.Root->SortOrder != b.Root->SortOrder) return a.Root->SortOrder < b.Root->SortOrder;
         return a.Key < b.Key;
     });
 
-    for (const Unit& unit : units) {
-        const SceneNode& node = unit.Root->Node();
+    for (std::size_t index : order) {
+        const SceneNode& node = units[index].Root->Node();
         UINodeState state = UIHierarchy::StateAt(node);
         if (state.Hidden) continue;
         Emit(node, state, out);
@@ -99,9 +117,9 @@ void Build(Scene& scene, std::vector<UIDrawItem>& out) {
 const std::vector<UIDrawItem>& UIDrawList::Current(Scene& scene) {
     Canvas::ForceUpdateCanvases(scene);
     Cache& cache = TheCache();
-    const std::uint64_t version = UIChanges::Version();
+    const std::uint64_t version = UIChanges::DrawListVersion();
     if (cache.ForScene != &scene || cache.Version != version) {
-        Build(scene, cache.Items);
+        Build(scene, cache);
         cache.ForScene = &scene;
         cache.Version = version;
     }

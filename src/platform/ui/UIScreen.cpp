@@ -24,7 +24,7 @@ void UIScreen::SetSize(float width, float height) {
     Vec2 size{Mathf::Max(width, 1.0f), Mathf::Max(height, 1.0f)};
     if (size == g_size) return;
     g_size = size;
-    UIChanges::Mark();
+    UIChanges::MarkLayout();
 }
 
 void UIScreen::Reset() {
