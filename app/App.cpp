@@ -456,6 +456,7 @@ int App::RunWindowed(Engine& engine) {
     };
 
     FrameTimeStats stats;
+    FrameTimeStats drawCalls; // the same summary, of counts
     if (driver->AutomationMode()) {
         driver->SetFrameRunner([&] { return pumpEvents() && runFrame(stepDelta); });
         while (driver->ServeRequests(WINDOW_POLL_MS) && pumpEvents()) {
@@ -477,6 +478,7 @@ int App::RunWindowed(Engine& engine) {
             if (bot && !bot->Frame()) break;
             if (!runFrame(delta)) break;
             stats.Add(MillisecondsSince(frameStart));
+            drawCalls.Add(renderer->DrawCalls());
             if (_options.Frames > 0 && frame >= _options.Frames) break;
 
             // Vsync usually paces us; where it cannot (a virtual display), sleep off the rest of
@@ -503,6 +505,8 @@ int App::RunWindowed(Engine& engine) {
     if (stats.Count() > 0) {
         fmt::print(stderr, "{}\n", stats.Summary());
         Log::Infof("last frame: {} draw calls", renderer->DrawCalls());
+        Log::Infof("draw calls per frame: median {} max {}", drawCalls.Median(),
+                   drawCalls.Percentile(100.0));
     }
     return exitCode != 0 ? exitCode : status;
 }

@@ -82,6 +82,7 @@ namespace clawline {
     X(UniformMatrix3fv, glUniformMatrix3fv)                                                        \
     X(UniformMatrix4fv, glUniformMatrix4fv)                                                        \
     X(UseProgram, glUseProgram)                                                                    \
+    X(VertexAttrib4f, glVertexAttrib4f)                                                            \
     X(VertexAttribDivisor, glVertexAttribDivisor)                                                  \
     X(VertexAttribPointer, glVertexAttribPointer)                                                  \
     X(Viewport, glViewport)

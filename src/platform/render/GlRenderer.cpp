@@ -10,8 +10,10 @@
 #include "platform/graphics/PngFile.h"
 #include "platform/graphics/RenderSettings.h"
 #include "platform/render/GlFunctions.h"
+#include "platform/render/GlMeshBuffer.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/GlShaders.h"
+#include "platform/render/StaticBatches.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/ui/UIScreen.h"
 #include "platform/ui/UITexture.h"
@@ -25,8 +27,6 @@
 namespace clawline {
 
 namespace {
-
-static_assert(sizeof(MeshVertex) == 8 * sizeof(float), "mesh vertices are uploaded as they are");
 
 /// Vertex of lines, particles and shadows.
 struct FxVertex {
@@ -47,48 +47,7 @@ constexpr int SUPERSAMPLE = 2;
 // The largest off-screen picture, before supersampling: icons, not screens.
 constexpr int MAX_OFFSCREEN = 1024;
 
-struct GpuMesh {
-    GLuint Vao = 0;
-    GLuint Vbo = 0;
-    GLuint Ibo = 0;
-    GLsizei IndexCount = 0;
-    std::uint64_t Version = 0;
-    std::weak_ptr<const Mesh> Source;
-};
-
-/// Makes the mesh's buffers on first use, then (re)fills them; leaves no vertex array bound.
-void Upload(GpuMesh& gpu, const std::vector<MeshVertex>& vertices,
-            const std::vector<std::uint32_t>& indices, GLenum usage) {
-    GlFunctions& gl = Gl();
-    if (!gpu.Vao) {
-        gl.GenVertexArrays(1, &gpu.Vao);
-        gl.GenBuffers(1, &gpu.Vbo);
-        gl.GenBuffers(1, &gpu.Ibo);
-        gl.BindVertexArray(gpu.Vao);
-        gl.BindBuffer(GL_ARRAY_BUFFER, gpu.Vbo);
-        gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.Ibo);
-        static_assert(sizeof(MeshVertex) == 8 * sizeof(float), "position, normal, uv");
-        SetFloatAttributes(gl, {3, 3, 2});
-    } else {
-        gl.BindVertexArray(gpu.Vao);
-        gl.BindBuffer(GL_ARRAY_BUFFER, gpu.Vbo);
-    }
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
-                  vertices.data(), usage);
-    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER,
-                  static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
-                  usage);
-    gl.BindVertexArray(0);
-    gpu.IndexCount = static_cast<GLsizei>(indices.size());
-}
-
-void Release(GpuMesh& gpu) {
-    GlFunctions& gl = Gl();
-    gl.DeleteVertexArrays(1, &gpu.Vao);
-    gl.DeleteBuffers(1, &gpu.Vbo);
-    gl.DeleteBuffers(1, &gpu.Ibo);
-    gpu = {};
-}
+using GpuMesh = GlMeshBuffer;
 
 struct GpuTexture {
     GLuint Id = 0;
@@ -205,6 +164,7 @@ private:
     std::vector<DrawItem> _transparent;
     std::vector<DrawItem> _glowing;
     std::vector<Instance> _instances;
+    StaticBatches _static;
     /// Tumbling debris: lit, opaque, each piece in its own colour.
     Material _particleMaterial{"Particle"};
     std::vector<FxVertex> _fxOpaque;
@@ -247,6 +207,8 @@ bool GlRenderer::Impl::Init(std::string* error) {
     gl.GenVertexArrays(1, &_emptyVao);
     gl.BindVertexArray(0);
     gl.GenBuffers(1, &_instanceVbo);
+    // Meshes without colours in their vertices read this: they take the instance's colour.
+    gl.VertexAttrib4f(VERTEX_COLOR_ATTRIBUTE, 1.0f, 1.0f, 1.0f, 1.0f);
 
     // Our meshes wind clockwise seen from the front (left-handed world, unmirrored projection).
     gl.FrontFace(GL_CW);
@@ -258,9 +220,9 @@ bool GlRenderer::Impl::Init(std::string* error) {
 GlRenderer::Impl::~Impl() {
     GlFunctions& gl = Gl();
     for (auto& [id, m] : _meshes)
-        Release(m);
+        m.Release();
     for (auto& [id, m] : _chains)
-        Release(m);
+        m.Release();
     for (auto& [id, t] : _textures)
         gl.DeleteTextures(1, &t.Id);
     gl.DeleteVertexArrays(1, &_fxVao);
@@ -272,7 +234,7 @@ GlRenderer::Impl::~Impl() {
 const GpuMesh& GlRenderer::Impl::Acquire(const std::shared_ptr<const Mesh>& mesh) {
     GpuMesh& gpu = _meshes[mesh->Id()];
     if (gpu.Vao && gpu.Version == mesh->Version()) return gpu;
-    Upload(gpu, mesh->Vertices(), mesh->Indices(), GL_STATIC_DRAW);
+    gpu.Upload(mesh->Vertices(), mesh->Indices(), GL_STATIC_DRAW);
     gpu.Version = mesh->Version();
     gpu.Source = mesh;
     return gpu;
@@ -302,9 +264,10 @@ GLuint GlRenderer::Impl::Acquire(const std::shared_ptr<Texture>& texture) {
 
 void GlRenderer::Impl::Sweep() {
     GlFunctions& gl = Gl();
+    _static.Sweep();
     for (auto it = _meshes.begin(); it != _meshes.end();) {
         if (it->second.Source.expired()) {
-            Release(it->second);
+            it->second.Release();
             it = _meshes.erase(it);
         } else {
             ++it;
@@ -314,7 +277,7 @@ void GlRenderer::Impl::Sweep() {
         ObjectId id{static_cast<std::uint32_t>(it->first >> 32),
                     static_cast<std::uint32_t>(it->first)};
         if (!Object::Resolve(id)) {
-            Release(it->second);
+            it->second.Release();
             it = _chains.erase(it);
         } else {
             ++it;
@@ -350,7 +313,7 @@ const GpuMesh* GlRenderer::Impl::BuildChain(const ChainRenderer& chain) {
 
     ObjectId id = chain.Id();
     GpuMesh& gpu = _chains[(static_cast<std::uint64_t>(id.Index) << 32) | id.Generation];
-    Upload(gpu, _chainVertices, _chainIndices, GL_STREAM_DRAW);
+    gpu.Upload(_chainVertices, _chainIndices, GL_STREAM_DRAW);
     return &gpu;
 }
 
@@ -621,6 +584,7 @@ void GlRenderer::Impl::DrawWorld(Scene& scene, const Camera& camera, const Scene
     _fxAdd.clear();
     _shadows.clear();
 
+    if (!only) _static.BeginFrame();
     auto sortItem = [&](DrawItem item) {
         if (item.Mat->Mode == RenderMode::Opaque)
             _opaque.push_back(item);
@@ -640,8 +604,13 @@ void GlRenderer::Impl::DrawWorld(Scene& scene, const Camera& camera, const Scene
                                     ? &_defaultMaterial
                                     : mr->SharedMaterials().front().get();
             Vec3 p = node.Position();
-            sortItem(MakeItem(Acquire(mr->GetMesh()), *m,
-                              Matrix4x4::TRS(p, node.Rotation(), node.LossyScale()), depthOf(p)));
+            Matrix4x4 model = Matrix4x4::TRS(p, node.Rotation(), node.LossyScale());
+            // The main picture draws still scenery from its batches; off-screen pictures draw
+            // a few pieces and keep to ordinary drawing.
+            if (!only && m != &_defaultMaterial &&
+                _static.Take(*mr, mr->SharedMaterials().front(), model))
+                break;
+            sortItem(MakeItem(Acquire(mr->GetMesh()), *m, model, depthOf(p)));
             break;
         }
         case RendererKind::Chain: {
@@ -672,6 +641,15 @@ void GlRenderer::Impl::DrawWorld(Scene& scene, const Camera& camera, const Scene
         }
         }
     }
+
+    if (!only)
+        for (const StaticBatches::Ready& batch : _static.EndFrame()) {
+            // The colours are in the vertices; the instance passes them through.
+            DrawItem item = MakeItem(*batch.Gpu, *batch.Mat, Matrix4x4::Identity(), 0.0f);
+            item.Color = ColorRGBA::White();
+            item.Emission = ColorRGBA::Black();
+            sortItem(item);
+        }
 
     // Tumbling debris: one cube per particle, each in its own colour, drawn with the boxes.
     const GpuMesh& box = Acquire(_box);

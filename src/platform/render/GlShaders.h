@@ -19,12 +19,13 @@ layout(location = 8) in vec3 aNormalMatrix1;
 layout(location = 9) in vec3 aNormalMatrix2;
 layout(location = 10) in vec4 aColor;
 layout(location = 11) in vec4 aEmission; // rgb: emission; a: the glow shell's thickness
+layout(location = 12) in vec4 aVertexColor; // merged still geometry; white for plain meshes
 uniform mat4 uViewProj;
 uniform float uInflate;                    // 1 in the glow pass, 0 otherwise
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
-flat out vec4 vColor;
+flat out vec4 vColor; // one colour a triangle: each belongs to one piece
 flat out vec3 vEmission;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -34,7 +35,7 @@ void main() {
     vWorldPos = world;
     vNormal = n;
     vUv = aUv;
-    vColor = aColor;
+    vColor = aColor * aVertexColor;
     vEmission = aEmission.rgb;
     gl_Position = uViewProj * vec4(world, 1.0);
 }

@@ -186,5 +186,17 @@ TEST_F(WindowScreenshot, SampleInterfaceIsDrawnOverTheScene) {
         << "the button's caption is missing";
 }
 
+// The test scene repeats a handful of meshes in many places (shapes, chain links, debris) under
+// an interface of panels and labels. Drawn one call per piece it took 167 calls; instanced, and
+// with what stands still merged, it must stay a few dozen.
+TEST_F(WindowScreenshot, RepeatedMeshesAreDrawnInAFewCalls) {
+    const std::string marker = "last frame: ";
+    const std::size_t at = _output.rfind(marker);
+    ASSERT_NE(at, std::string::npos) << "the program did not say its draw calls:\n" << _output;
+    const int calls = std::atoi(_output.c_str() + at + marker.size());
+    EXPECT_GT(calls, 0);
+    EXPECT_LE(calls, 40);
+}
+
 } // namespace
 } // namespace clawline

@@ -1,0 +1,76 @@
+#include "platform/render/GlMeshBuffer.h"
+
+namespace clawline {
+
+static_assert(sizeof(MeshVertex) == 8 * sizeof(float), "mesh vertices are uploaded as they are");
+
+void GlMeshBuffer::Upload(const std::vector<MeshVertex>& vertices,
+                          const std::vector<std::uint32_t>& indices, GLenum usage) {
+    GlFunctions& gl = Gl();
+    if (!Vao) {
+        gl.GenVertexArrays(1, &Vao);
+        gl.GenBuffers(1, &Vbo);
+        gl.GenBuffers(1, &Ibo);
+        gl.BindVertexArray(Vao);
+        gl.BindBuffer(GL_ARRAY_BUFFER, Vbo);
+        gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, Ibo);
+        SetFloatAttributes(gl, {3, 3, 2}); // position, normal, uv
+    } else {
+        gl.BindVertexArray(Vao);
+        gl.BindBuffer(GL_ARRAY_BUFFER, Vbo);
+    }
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
+                  vertices.data(), usage);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                  static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                  usage);
+    gl.BindVertexArray(0);
+    IndexCount = static_cast<GLsizei>(indices.size());
+}
+
+void GlMeshBuffer::UploadColoured(const void* vertices, std::size_t count,
+                                  const std::vector<std::uint32_t>& indices, GLenum usage) {
+    GlFunctions& gl = Gl();
+    constexpr std::size_t STRIDE = sizeof(MeshVertex) + 4 * sizeof(float);
+    if (!Vao) {
+        gl.GenVertexArrays(1, &Vao);
+        gl.GenBuffers(1, &Vbo);
+        gl.GenBuffers(1, &Ibo);
+        gl.BindVertexArray(Vao);
+        gl.BindBuffer(GL_ARRAY_BUFFER, Vbo);
+        gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, Ibo);
+        const auto stride = static_cast<GLsizei>(STRIDE);
+        GLuint index = 0;
+        std::size_t offset = 0;
+        for (GLint size : {3, 3, 2}) {
+            gl.EnableVertexAttribArray(index);
+            gl.VertexAttribPointer(index++, size, GL_FLOAT, GL_FALSE, stride,
+                                   reinterpret_cast<const void*>(offset));
+            offset += static_cast<std::size_t>(size) * sizeof(float);
+        }
+        gl.EnableVertexAttribArray(VERTEX_COLOR_ATTRIBUTE);
+        gl.VertexAttribPointer(VERTEX_COLOR_ATTRIBUTE, 4, GL_FLOAT, GL_FALSE, stride,
+                               reinterpret_cast<const void*>(offset));
+    } else {
+        gl.BindVertexArray(Vao);
+        gl.BindBuffer(GL_ARRAY_BUFFER, Vbo);
+    }
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * STRIDE), vertices, usage);
+    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                  static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                  usage);
+    gl.BindVertexArray(0);
+    IndexCount = static_cast<GLsizei>(indices.size());
+}
+
+void GlMeshBuffer::Release() {
+    if (Vao) {
+        GlFunctions& gl = Gl();
+        gl.DeleteVertexArrays(1, &Vao);
+        gl.DeleteBuffers(1, &Vbo);
+        gl.DeleteBuffers(1, &Ibo);
+    }
+    *this = {};
+}
+
+} // namespace clawline
