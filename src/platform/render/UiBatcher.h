@@ -31,12 +31,17 @@ struct UiBatch {
     std::uint32_t IndexCount = 0;
 };
 
-/// Gathers the interface's triangles for a frame into one vertex and one index array, in draw
-/// order, and cuts them into batches: a new batch starts only where the texture or the clip
-/// changes, so consecutive graphics sharing both cost a single draw. Order is never changed,
-/// so what the draw list puts on top stays on top.
+/// Gathers the interface's triangles for a frame into one vertex and one index array and cuts
+/// them into batches: one per run of texture and clip, so graphics sharing both cost a single
+/// draw. A graphic may also join an earlier batch of its texture and clip when nothing drawn
+/// since overlaps it (a button's panel joins the panel before it, past the label between
+/// them), which leaves every pixel as it was: what the draw list puts on top of something
+/// stays on top of it.
 class UiBatcher final {
 public:
+    /// How many batches back a graphic looks for one to join.
+    static constexpr std::size_t LOOK_BACK = 16;
+
     /// Starts a frame on a screen of this many pixels (clips are cut to it).
     void Begin(int screenWidth, int screenHeight);
     /// A graphic's mesh, already in screen pixels. Nothing is added when the clip leaves no
@@ -48,8 +53,9 @@ public:
                  const std::optional<RectF>& clip);
 
     const std::vector<UIVertex>& Vertices() const { return _vertices; }
-    const std::vector<std::uint32_t>& Indices() const { return _indices; }
-    const std::vector<UiBatch>& Batches() const { return _batches; }
+    /// The batches' indices one after the other, in batch order.
+    const std::vector<std::uint32_t>& Indices() const;
+    const std::vector<UiBatch>& Batches() const;
 
     /// The whole pixels a clip rectangle covers (partly covered edge pixels included), cut to
     /// the screen; none stays none.
@@ -57,14 +63,28 @@ public:
                                                int screenHeight);
 
 private:
-    /// The batch new triangles go into; false when the clip shows nothing.
-    bool Open(unsigned texture, const std::optional<RectF>& clip);
+    struct Open {
+        unsigned Texture = 0;
+        std::optional<ScissorBox> Scissor;
+        /// Everything in the batch lies inside: what is added later and does not meet it may
+        /// be drawn before it.
+        RectF Bounds;
+        std::vector<std::uint32_t> Indices;
+    };
+
+    /// The batch new triangles within `bounds` go into; null when the clip shows nothing.
+    Open* Join(unsigned texture, const std::optional<RectF>& clip, RectF bounds);
+    void Settle() const;
 
     int _width = 1;
     int _height = 1;
     std::vector<UIVertex> _vertices;
-    std::vector<std::uint32_t> _indices;
-    std::vector<UiBatch> _batches;
+    /// Kept between frames with their index room; the first `_used` are this frame's.
+    std::vector<Open> _open;
+    std::size_t _used = 0;
+    mutable bool _settled = true;
+    mutable std::vector<std::uint32_t> _indices;
+    mutable std::vector<UiBatch> _batches;
 };
 
 } // namespace clawline

@@ -61,6 +61,45 @@ TEST(UiBatcherTest, SplitsOnlyWhereTextureOrClipChangesAndKeepsTheOrder) {
     EXPECT_TRUE(batcher.Batches().empty() && batcher.Vertices().empty()) << "a frame starts empty";
 }
 
+// Joining an earlier batch skips over what was drawn in between; that is only the same picture
+// when nothing skipped over meets the graphic (a label on a panel, or a panel under it).
+TEST(UiBatcherTest, AGraphicJoinsAnEarlierBatchOnlyPastWhatItDoesNotMeet) {
+    auto square = [](UiBatcher& batcher, unsigned texture, float x, float y) {
+        batcher.AddQuad(Square(x, y, 20), {0, 0, 1, 1}, ColorRGBA::White(), texture, std::nullopt);
+    };
+    struct Case {
+        const char* Name;
+        float SecondPanelX; ///< the first panel is at 10; its label at 15
+        std::vector<unsigned> Textures;
+        std::vector<std::uint32_t> Counts;
+    };
+    const std::vector<Case> cases{
+        {"beside: the panels share a draw", 100, {1, 2, 3}, {12, 6, 6}},
+        {"over the first label: after it", 20, {1, 2, 1, 3}, {6, 6, 6, 6}},
+        {"touching the label's edge counts as meeting", 35.5f, {1, 2, 1, 3}, {6, 6, 6, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        UiBatcher batcher;
+        batcher.Begin(540, 960);
+        square(batcher, 1, 10, 10);             // a panel
+        square(batcher, 2, 15, 15);             // its label, on top of it
+        square(batcher, 1, c.SecondPanelX, 10); // a second panel
+        square(batcher, 3, c.SecondPanelX + 5, 15);
+        const std::vector<UiBatch>& batches = batcher.Batches();
+        ASSERT_EQ(batches.size(), c.Textures.size());
+        std::uint32_t next = 0;
+        for (std::size_t i = 0; i < batches.size(); ++i) {
+            EXPECT_EQ(batches[i].Texture, c.Textures[i]) << i;
+            EXPECT_EQ(batches[i].IndexCount, c.Counts[i]) << i;
+            EXPECT_EQ(batches[i].FirstIndex, next) << i;
+            next += batches[i].IndexCount;
+        }
+        // The joined panel's triangles come after the first's in their batch.
+        EXPECT_EQ(batcher.Indices().size(), 24u);
+    }
+}
+
 TEST(UiBatcherTest, EachMeshKeepsItsOwnTrianglesInTheSharedBuffer) {
     UIMesh triangle;
     triangle.AddVertex({0, 0}, {0, 0}, ColorRGBA::White());
