@@ -2,6 +2,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
+#include "platform/time/Time.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIChanges.h"
 #include "platform/ui/UIScreen.h"
@@ -37,7 +38,12 @@ void Canvas::OnLateFrame() {
     // Keep positions readable by game code even when nothing draws (headless); a steady
     // interface costs a compare.
     if (!IsRootCanvas()) return;
-    UIChanges::CheckSettings();
+    // Once a frame is enough for the settings: every root canvas comes here.
+    static std::uint64_t checkedFrame = ~std::uint64_t{0};
+    if (Time::FrameCount() != checkedFrame) {
+        checkedFrame = Time::FrameCount();
+        UIChanges::CheckSettings();
+    }
     RectTransform::Of(Node()).ForceUpdateRectTransforms();
 }
 
