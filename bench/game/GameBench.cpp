@@ -2,14 +2,20 @@
 #include "game/levels/LevelBuilder.h"
 #include "game/levels/LevelLoader.h"
 #include "game/save/PersistentData.h"
+#include "game/scenes/GameSceneBuilder.h"
+#include "game/states/GameStateMgr.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
+#include "platform/graphics/Camera.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/storage/Storage.h"
+#include "platform/ui/UIScreen.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <filesystem>
+#include <fmt/format.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -147,6 +153,55 @@ void BM_BuildLargestStageFromFile(benchmark::State& state) {
     ReportSpread(state, micros);
 }
 BENCHMARK(BM_BuildLargestStageFromFile)->Unit(benchmark::kMicrosecond);
+
+// A frame of the game scene waiting at the menu of a fresh record's first level, once the stage
+// introduction is over: what the physics does while nothing moves.
+void BM_IdleMenuFrame(benchmark::State& state) {
+    Log::SetEchoToStderr(false);
+    BenchFolder folder;
+    Engine engine;
+    PhysicsWorld world(engine);
+    Camera::SetDefaultScreenSize(540, 960);
+    UIScreen::SetSize(540, 960);
+    PersistentData::Load();
+    engine.Scenes().Register(GameSceneBuilder::SCENE_NAME,
+                             [](Scene& s) { GameSceneBuilder::Build(s); });
+    engine.Scenes().LoadScene(GameSceneBuilder::SCENE_NAME);
+    engine.RunFrames(1);
+    GameStateMgr& states = GameStateMgr::Instance();
+    if (!engine.RunUntil(
+            [&] {
+                return states.CurrentState == &GameStateMgr::MenuState && !states.InTransition();
+            },
+            1200)) {
+        state.SkipWithError("the menu never opened");
+        return;
+    }
+    engine.RunFrames(300); // whatever the introduction shook settles
+    std::uint64_t frames = 0;
+    std::uint64_t tests = world.PairTestCount();
+    std::uint64_t steps = world.StepCount();
+    std::vector<double> micros;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        engine.RunFrames(1);
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count());
+        ++frames;
+    }
+    double n = static_cast<double>(frames ? frames : 1);
+    double perStep = static_cast<double>(world.PairTestCount() - tests) /
+                     static_cast<double>(std::max<std::uint64_t>(world.StepCount() - steps, 1));
+    // Labels, not counters: every case reports the same counters, which the CSV form needs.
+    state.SetLabel(fmt::format("{:.1f} pair tests per frame ({:.1f} per step), {} bodies, {} "
+                               "shapes, {} pairs in the broad phase",
+                               static_cast<double>(world.PairTestCount() - tests) / n, perStep,
+                               world.BodyCount(), world.ColliderCount(), world.PairCount()));
+    ReportSpread(state, micros);
+    UIScreen::Reset();
+}
+BENCHMARK(BM_IdleMenuFrame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace clawline

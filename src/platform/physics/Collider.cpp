@@ -27,7 +27,15 @@ Rigidbody* Collider::AttachedRigidbody() const {
 }
 
 void Collider::OnEnable() {
+    if (!Node().SimulatedInHierarchy()) return;
     if (PhysicsWorld* world = PhysicsWorld::Find()) world->AddCollider(*this);
+}
+
+void Collider::OnSimulationChanged() {
+    if (!Node().SimulatedInHierarchy())
+        Collider::OnDisable();
+    else if (!_world)
+        Collider::OnEnable();
 }
 
 void Collider::OnDisable() {

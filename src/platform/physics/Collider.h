@@ -40,6 +40,8 @@ protected:
 
     void OnEnable() override;
     void OnDisable() override;
+    /// Leaves the world while the node is not simulated, and joins it again when it is.
+    void OnSimulationChanged() override;
 
     /// Subclasses call this when a dimension changes, so the world rebuilds the shape.
     void ShapeChanged();

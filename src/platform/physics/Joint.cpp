@@ -40,7 +40,15 @@ bool Joint::Active() const {
 }
 
 void Joint::OnEnable() {
+    if (!Node().SimulatedInHierarchy()) return;
     if (PhysicsWorld* world = PhysicsWorld::Find()) world->AddJoint(*this);
+}
+
+void Joint::OnSimulationChanged() {
+    if (!Node().SimulatedInHierarchy())
+        OnDisable();
+    else if (!_world)
+        OnEnable();
 }
 
 void Joint::OnDisable() {

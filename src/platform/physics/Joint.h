@@ -44,6 +44,8 @@ protected:
 
     void OnEnable() override;
     void OnDisable() override;
+    /// Leaves the world while the node is not simulated, and joins it again when it is.
+    void OnSimulationChanged() override;
 
     /// The constraint between own (A) and connected (B) bodies; each frame's z axis is Axis.
     virtual std::unique_ptr<btTypedConstraint>

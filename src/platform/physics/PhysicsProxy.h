@@ -28,6 +28,10 @@ struct PhysicsProxy {
     const SceneNode* IgnoreSubtree = nullptr;
     MotionKind Kind = MotionKind::Static;
     bool Trigger = false;
+    /// Someone can hear of its contacts: a trigger, or a component on the shape's node or its
+    /// body's node that hears contacts. Two objects that neither move in answer to the other
+    /// nor report are never paired.
+    bool Reports = false;
     std::uint32_t LayerBits = 0;    ///< layers of the shapes inside
     std::uint32_t CollidesWith = 0; ///< layers those shapes may touch
 };

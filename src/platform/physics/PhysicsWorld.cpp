@@ -36,6 +36,10 @@ constexpr float BARE_BODY_INERTIA = 0.1f;
 bool ShouldPair(const PhysicsProxy& a, const PhysicsProxy& b) {
     if (a.Owner && a.Owner == b.Owner) return false;
     if (a.Kind == MotionKind::Static && b.Kind == MotionKind::Static) return false;
+    // Neither is pushed by the other (static, moved by code, kinematic): such a pair matters
+    // only to whoever hears that it touches.
+    if (a.Kind != MotionKind::Dynamic && b.Kind != MotionKind::Dynamic && !a.Reports && !b.Reports)
+        return false;
     if (!(a.CollidesWith & b.LayerBits) || !(b.CollidesWith & a.LayerBits)) return false;
     if (a.IgnoreSubtree && QueryFilter::InSubtree(b.Node, a.IgnoreSubtree)) return false;
     if (b.IgnoreSubtree && QueryFilter::InSubtree(a.Node, b.IgnoreSubtree)) return false;
@@ -60,6 +64,36 @@ public:
         m_orderFrictionConstraintPool.reserve(CONTACTS * 2);
         m_tmpConstraintSizesPool.reserve(BODIES);
     }
+};
+
+// Counts the pairs handed to the narrow phase in a step: the work the filter and sleeping save.
+class CountingDispatcher final : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    std::uint64_t Tests = 0;
+
+    bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override {
+        bool needs = btCollisionDispatcher::needsCollision(body0, body1);
+        Tests += needs ? 1 : 0;
+        return needs;
+    }
+};
+
+// Adds the pairs an object's bounds overlap that the filter turned away before and may let
+// through now, keeping those that exist (and their contacts) as they are.
+class PairAdder final : public btBroadphaseAabbCallback {
+public:
+    PairAdder(btBroadphaseProxy& self, btOverlappingPairCache& cache)
+        : _self(&self), _cache(&cache) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (proxy != _self)
+            _cache->addOverlappingPair(_self, const_cast<btBroadphaseProxy*>(proxy));
+        return true;
+    }
+
+private:
+    btBroadphaseProxy* _self;
+    btOverlappingPairCache* _cache;
 };
 
 class PairFilter final : public btOverlapFilterCallback {
@@ -102,7 +136,7 @@ float HalfThickness(const btCollisionShape& shape) {
 
 struct PhysicsWorld::Backend {
     btDefaultCollisionConfiguration Config;
-    btCollisionDispatcher Dispatcher{&Config};
+    CountingDispatcher Dispatcher{&Config};
     btDbvtBroadphase Broadphase;
     PresizedSolver Solver;
     PairFilter Filter;
@@ -114,6 +148,14 @@ struct PhysicsWorld::Backend {
         World.getPairCache()->setOverlapFilterCallback(&Filter);
         // Static shapes keep their bounds; the world refreshes those of the objects we move.
         World.setForceUpdateAllAabbs(false);
+    }
+
+    // Pairs the filter turned away may be wanted now (the object reports, or became dynamic).
+    void FormMissingPairs(btCollisionObject& object) {
+        btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+        if (!proxy) return;
+        PairAdder adder(*proxy, *World.getPairCache());
+        Broadphase.aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, adder);
     }
 
     // Sweeps a fast shape along its move and keeps the nearest thing it passed through.
@@ -175,12 +217,15 @@ PhysicsWorld* PhysicsWorld::Find() {
 }
 
 void PhysicsWorld::Adopt(Scene& scene) {
+    auto takesPart = [](const Component& c) {
+        return c.IsActiveAndEnabled() && c.Node().SimulatedInHierarchy();
+    };
     for (Rigidbody* body : scene.FindComponents<Rigidbody>())
-        if (body->IsActiveAndEnabled() && !body->_world) AddBody(*body);
+        if (takesPart(*body) && !body->_world) AddBody(*body);
     for (Collider* collider : scene.FindComponents<Collider>())
-        if (collider->IsActiveAndEnabled() && !collider->_world) AddCollider(*collider);
+        if (takesPart(*collider) && !collider->_world) AddCollider(*collider);
     for (Joint* joint : scene.FindComponents<Joint>())
-        if (joint->IsActiveAndEnabled() && !joint->_world) AddJoint(*joint);
+        if (takesPart(*joint) && !joint->_world) AddJoint(*joint);
 }
 
 void PhysicsWorld::SetGravity(Vec3 gravity) {
@@ -320,7 +365,10 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody& body) {
         // Bullet marks a massless body static; ours is kinematic instead.
         rb.setMassProps(0.0f, btVector3(0, 0, 0));
         rb.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
-        rb.forceActivationState(DISABLE_DEACTIVATION);
+        // At rest it sleeps like any body, and its pairs with sleeping neighbours go untested;
+        // moving its node wakes it (SyncTransforms), so it is followed as before.
+        rb.forceActivationState(body._sleepingAllowed ? ACTIVE_TAG : DISABLE_DEACTIVATION);
+        rb.activate(true);
     } else {
         rb.setCollisionFlags(flags);
         ApplyMass(body);
@@ -334,9 +382,13 @@ void PhysicsWorld::ApplyBodySettings(Rigidbody& body) {
         rb.setInterpolationAngularVelocity(rb.getAngularVelocity());
     }
     MotionKind kind = body._kinematic ? MotionKind::Kinematic : MotionKind::Dynamic;
+    MotionKind was = body._proxy.Kind;
     body._proxy.Kind = kind;
     for (Collider* collider : body._attached)
         collider->_proxy.Kind = kind;
+    // A dynamic body is pushed by static and kinematic shapes the filter kept from a kinematic one.
+    if (body._inWorld && was != MotionKind::Dynamic && kind == MotionKind::Dynamic)
+        _backend->FormMissingPairs(rb);
 
     if (body._useGravity) {
         rb.setFlags(rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
@@ -503,6 +555,7 @@ void PhysicsWorld::UpdateProxyFilter(Collider& collider) {
                           : owner && !owner->_touchesOwnTree ? &owner->Node()
                                                              : nullptr;
     proxy.Trigger = collider._isTrigger;
+    proxy.Reports = Reports(collider);
     if (owner)
         proxy.Kind = owner->_kinematic ? MotionKind::Kinematic : MotionKind::Dynamic;
     else if (collider.IsCharacter())
@@ -599,15 +652,19 @@ void PhysicsWorld::RebuildCompound(Rigidbody& body) {
     rb.setCollisionShape(shape);
     std::uint32_t oldBits = body._proxy.LayerBits;
     std::uint32_t oldMask = body._proxy.CollidesWith;
+    bool reported = body._proxy.Reports;
     body._proxy.LayerBits = layerBits;
     body._proxy.CollidesWith = MaskOfLayers(layerBits);
+    body._proxy.Reports = Reports(body);
     ApplyBodySettings(body);
     if (!body._inWorld) return;
     btDiscreteDynamicsWorld& world = _backend->World;
+    world.updateSingleAabb(&rb);
     // New pairs (and their algorithms) for a new shape or a new filter.
     if (shapeChanged || layerBits != oldBits || body._proxy.CollidesWith != oldMask)
         world.refreshBroadphaseProxy(&rb);
-    world.updateSingleAabb(&rb);
+    else if (!reported && body._proxy.Reports)
+        _backend->FormMissingPairs(rb);
 }
 
 void PhysicsWorld::PlaceStandalone(Collider& collider, float traceLimit) {
@@ -689,10 +746,55 @@ void PhysicsWorld::CreateConstraints() {
     }
 }
 
+// Who hears contacts. Delivery goes to the components of a shape's node and of its body's
+// node, so those are the nodes asked.
+
+bool PhysicsWorld::Reports(const Collider& collider) const {
+    if (collider._isTrigger || collider.Node().ContactListeners() > 0) return true;
+    return collider._owner && collider._owner->Node().ContactListeners() > 0;
+}
+
+bool PhysicsWorld::Reports(const Rigidbody& body) const {
+    if (body.Node().ContactListeners() > 0) return true;
+    return std::any_of(body._shapes.begin(), body._shapes.end(),
+                       [](const Collider* c) { return c->Node().ContactListeners() > 0; });
+}
+
+void PhysicsWorld::RefreshReports() {
+    _listenerGeneration = SceneNode::ContactListenerGeneration();
+    // Only a listener joining makes an object report, and only the objects the filter may have
+    // kept apart (those not pushed about) can have missed pairs for it.
+    for (Rigidbody* body : _bodies) {
+        bool reports = Reports(*body);
+        bool gained = reports && !body->_proxy.Reports;
+        body->_proxy.Reports = reports;
+        if (gained && body->_proxy.Kind != MotionKind::Dynamic)
+            _backend->FormMissingPairs(*body->_body);
+    }
+    for (Collider* collider : _colliders) {
+        if (collider->_placement != Collider::Placement::Standalone) continue;
+        bool reports = Reports(*collider);
+        bool gained = reports && !collider->_proxy.Reports;
+        collider->_proxy.Reports = reports;
+        if (gained && collider->_proxy.Kind != MotionKind::Dynamic)
+            _backend->FormMissingPairs(*collider->_object);
+    }
+}
+
+std::uint64_t PhysicsWorld::PairTestCount() const {
+    return _backend->Dispatcher.Tests;
+}
+
+std::size_t PhysicsWorld::PairCount() const {
+    return static_cast<std::size_t>(
+        _backend->Broadphase.getOverlappingPairCache()->getNumOverlappingPairs());
+}
+
 // The step.
 
 void PhysicsWorld::SyncTransforms() {
     Flush();
+    if (_listenerGeneration != SceneNode::ContactListenerGeneration()) RefreshReports();
     btDiscreteDynamicsWorld& world = _backend->World;
     for (Rigidbody* body : _bodies) {
         SceneNode& node = body->Node();
@@ -707,6 +809,7 @@ void PhysicsWorld::SyncTransforms() {
             btVector3 jump = pose.getOrigin() - rb.getInterpolationWorldTransform().getOrigin();
             if (jump.length2() > TELEPORT_DISTANCE * TELEPORT_DISTANCE)
                 rb.setInterpolationWorldTransform(pose);
+            rb.activate(true);
         } else {
             rb.setInterpolationWorldTransform(pose);
             rb.activate(true);

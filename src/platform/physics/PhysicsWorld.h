@@ -32,8 +32,13 @@ class Rigidbody;
 ///
 /// Contacts are reported once when a pair of shapes begins to touch (OnTriggerEnter when either
 /// is a trigger, OnCollisionEnter otherwise), to the components of each shape's node and, when
-/// the shape belongs to a body on another node, to that node's components too. Every pair except
-/// two static shapes is tested; a static shape that code moves counts as kinematic. A trigger
+/// the shape belongs to a body on another node, to that node's components too. Every pair is
+/// tested but two static shapes, and two that neither push each other (static, moved by code or
+/// kinematic) when neither is a trigger nor has a node whose components hear contacts; a static
+/// shape that code moves counts as kinematic. Resting bodies sleep, kinematic ones included,
+/// and a pair of sleeping things is not tested. Nodes that are not simulated
+/// (SceneNode::SetSimulated) take no part: their bodies, shapes and joints leave the world and
+/// come back as they were. A trigger
 /// that moves fast, and a fast body crossing a trigger, sweep their path between steps so a thin
 /// thing in the way is not skipped (the nearest one is reported). A node's layer is read when its
 /// shape joins the world.
@@ -87,6 +92,11 @@ public:
     std::size_t BodyCount() const { return _bodies.size(); }
     std::size_t ColliderCount() const { return _colliders.size(); }
     std::uint64_t StepCount() const { return _stepCount; }
+    /// Pairs of objects whose bounds overlap and that the filter lets through (the broad phase).
+    std::size_t PairCount() const;
+    /// Pairs handed to the narrow phase by all steps so far: overlapping, let through, and not
+    /// both asleep. The difference over a stretch of steps is the work they did on pairs.
+    std::uint64_t PairTestCount() const;
 
 private:
     friend class CharacterBody;
@@ -135,6 +145,10 @@ private:
     void WriteBack();
     void TraceThroughTriggers(Rigidbody& body);
     std::uint32_t MaskOfLayers(std::uint32_t layerBits) const;
+    bool Reports(const Collider& collider) const;
+    bool Reports(const Rigidbody& body) const;
+    /// A component that hears contacts joined a node: pairs kept from a silent object may form.
+    void RefreshReports();
 
     void Adopt(Scene& scene);
 
@@ -150,6 +164,7 @@ private:
     Vec3 _gravity{0.0f, -9.81f, 0.0f};
     std::uint64_t _nextKey = 1;
     std::uint64_t _stepCount = 0;
+    std::uint64_t _listenerGeneration = 0;
     bool _constraintsPending = false;
     Engine* _engine;
 };

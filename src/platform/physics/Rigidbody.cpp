@@ -12,7 +12,15 @@ Rigidbody::Rigidbody() = default;
 Rigidbody::~Rigidbody() = default;
 
 void Rigidbody::OnEnable() {
+    if (!Node().SimulatedInHierarchy()) return;
     if (PhysicsWorld* world = PhysicsWorld::Find()) world->AddBody(*this);
+}
+
+void Rigidbody::OnSimulationChanged() {
+    if (!Node().SimulatedInHierarchy())
+        OnDisable();
+    else if (!_world)
+        OnEnable();
 }
 
 void Rigidbody::OnDisable() {

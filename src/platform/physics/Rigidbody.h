@@ -80,7 +80,9 @@ public:
     void AddImpulse(Vec3 impulse) { AddForce(impulse, ForceMode::Impulse); }
     void AddTorque(Vec3 torque, ForceMode mode = ForceMode::Force);
 
-    /// Resting bodies fall asleep unless this is off; bodies the game moves should keep it off.
+    /// Resting bodies fall asleep unless this is off, kinematic ones too: a sleeping body wakes
+    /// when something hits it, when its node is moved, or when a force, a velocity or a joint's
+    /// motor is given to it.
     bool SleepingAllowed() const { return _sleepingAllowed; }
     void SetSleepingAllowed(bool allowed);
     bool IsSleeping() const;
@@ -109,6 +111,8 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    /// Leaves the world while the node is not simulated, and joins it again when it is.
+    void OnSimulationChanged() override;
 
 private:
     friend class ContactTracker;

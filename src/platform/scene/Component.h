@@ -65,6 +65,9 @@ protected:
     virtual void OnLateFrame() {}
     virtual void OnPhysicsStep() {}
     virtual void OnDestroy() {}
+    /// While enabled and active: the node's SimulatedInHierarchy changed (the physics
+    /// components join or leave the simulation on it).
+    virtual void OnSimulationChanged() {}
 
 private:
     friend class SceneNode;
@@ -81,6 +84,8 @@ private:
     SceneNode* _node = nullptr;
     /// The key of the type it was made as (SceneNode::AddComponent sets it).
     const void* _typeKey = nullptr;
+    /// Overrides a contact hook (SceneNode::AddComponent sets it).
+    bool _hearsContacts = false;
     bool _enabled = true;
     bool _created = false;
     bool _live = false;
@@ -98,6 +103,19 @@ namespace clawline {
 template <typename T> T* Component::GetComponent() const {
     return _node->GetComponent<T>();
 }
+/// Whether a T overrides OnTriggerEnter or OnCollisionEnter: the physics skips pairs that
+/// neither move nor can tell anyone they touch. A hook that is out of reach here (declared
+/// protected or private) counts as an override, so the answer never misses a listener.
+template <typename T> constexpr bool HearsContacts() {
+    if constexpr (
+        requires { &T::OnTriggerEnter; } && requires { &T::OnCollisionEnter; })
+        return !std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)> ||
+               !std::is_same_v<decltype(&T::OnCollisionEnter),
+                               void (Component::*)(const Collision&)>;
+    else
+        return true;
+}
+
 /// The component as a T, or null. Finding components is the hottest lookup in a frame; for a
 /// final T the answer is one compare of type keys, where a dynamic_cast walks the class
 /// hierarchy comparing type names. For a base class or an interface the answer for each type

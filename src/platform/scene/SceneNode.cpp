@@ -58,6 +58,25 @@ void SceneNode::UpdateActiveInHierarchy(bool parentActive) {
         _children[i]->UpdateActiveInHierarchy(_activeInHierarchy);
 }
 
+void SceneNode::SetSimulated(bool simulated) {
+    if (_simulatedSelf == simulated) return;
+    _simulatedSelf = simulated;
+    UpdateSimulatedInHierarchy(_parent ? _parent->_simulatedInHierarchy : true);
+}
+
+void SceneNode::UpdateSimulatedInHierarchy(bool parentSimulated) {
+    bool now = parentSimulated && _simulatedSelf;
+    if (now == _simulatedInHierarchy) return;
+    _simulatedInHierarchy = now;
+    // Index loops, as for activity: hooks may add components or children while we walk.
+    for (std::size_t i = 0; i < _components.size(); ++i) {
+        Component& c = *_components[i];
+        if (c.IsActiveAndEnabled()) c.OnSimulationChanged();
+    }
+    for (std::size_t i = 0; i < _children.size(); ++i)
+        _children[i]->UpdateSimulatedInHierarchy(_simulatedInHierarchy);
+}
+
 void SceneNode::MarkSurviveLoad() {
     Root()._surviveLoad = true;
 }
@@ -133,6 +152,7 @@ void SceneNode::SetParent(SceneNode* parent, bool worldPositionStays) {
     else if (_parent && _parent->_observed)
         ++g_observedVersion;
     UpdateActiveInHierarchy(_parent ? _parent->_activeInHierarchy : true);
+    UpdateSimulatedInHierarchy(_parent ? _parent->_simulatedInHierarchy : true);
 }
 
 SceneNode* SceneNode::Find(std::string_view path) const {
@@ -255,6 +275,10 @@ Component& SceneNode::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c._node = this;
     if (_components.empty()) _components.reserve(RESERVED_COMPONENTS);
+    if (c._hearsContacts) {
+        ++_contactListeners;
+        ++s_contactListenerGeneration;
+    }
     _components.push_back(std::move(component));
     if (_observed) ++g_observedVersion;
     _scene->Register(c);

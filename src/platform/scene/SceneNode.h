@@ -16,6 +16,7 @@ namespace clawline {
 class Component;
 template <typename T> T* ComponentAs(Component* component);
 template <typename T> const void* ComponentTypeKey();
+template <typename T> constexpr bool HearsContacts();
 class Scene;
 
 /// A scene object: name, tag, layer, active flag, place in the hierarchy, transform, components.
@@ -44,6 +45,21 @@ public:
     bool ActiveInHierarchy() const { return _activeInHierarchy; }
     /// Takes effect at once: OnCreate/OnEnable or OnDisable of the subtree run inside this call.
     void SetActive(bool active);
+
+    /// Whether the physics simulates this node's bodies, shapes and joints (on by default). Off,
+    /// they leave the simulation and keep their pose, velocity and settings until it is on again;
+    /// the node stays active and drawn. A stage's levels other than the one in play are off, so
+    /// the simulation's cost follows what is played, not what is built.
+    bool SimulatedSelf() const { return _simulatedSelf; }
+    bool SimulatedInHierarchy() const { return _simulatedInHierarchy; }
+    /// Takes effect at once, like SetActive: the subtree's components hear
+    /// OnSimulationChanged inside this call.
+    void SetSimulated(bool simulated);
+    /// Components on this node that hear contacts (override OnTriggerEnter or OnCollisionEnter).
+    int ContactListeners() const { return _contactListeners; }
+    /// Bumped whenever a component that hears contacts joins any node, so the physics knows when
+    /// to look again at which of its objects report.
+    static std::uint64_t ContactListenerGeneration() { return s_contactListenerGeneration; }
 
     /// Survives scene loads (only meaningful on a root node; children go with their root).
     void MarkSurviveLoad();
@@ -128,6 +144,7 @@ private:
 
     Component& Attach(std::unique_ptr<Component> component);
     void UpdateActiveInHierarchy(bool parentActive);
+    void UpdateSimulatedInHierarchy(bool parentSimulated);
     void MarkWorldDirty();
     void RefreshWorld() const;
     void RemoveChild(SceneNode* child);
@@ -141,6 +158,10 @@ private:
     bool _activeInHierarchy = true;
     bool _surviveLoad = false;
     bool _observed = false;
+    bool _simulatedSelf = true;
+    bool _simulatedInHierarchy = true;
+    int _contactListeners = 0;
+    static inline std::uint64_t s_contactListenerGeneration = 0;
     SceneNode* _parent = nullptr;
     std::vector<SceneNode*> _children;
     std::vector<std::unique_ptr<Component>> _components;
@@ -161,6 +182,7 @@ template <typename T, typename... Args> T& SceneNode::AddComponent(Args&&... arg
     static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     component->_typeKey = ComponentTypeKey<T>();
+    component->_hearsContacts = HearsContacts<T>();
     T& ref = *component;
     Attach(std::move(component));
     return ref;
