@@ -80,6 +80,7 @@ void GameManager::OnCreate() {
     }
     stageRoot->SetPositionAndRotation(Vec3::Zero(), Quat::Identity());
     CurrentStage = stage;
+    SimulateOnly(data.CurrentLevel);
     SetWorld(*world);
     if (stage)
         if (EnemyController* boss = stage->Boss.Get()) boss->IsBoss = true;
@@ -97,6 +98,11 @@ void GameManager::SetWorld(const WorldData& world) {
 int GameManager::LevelCount() const {
     StageData* stage = CurrentStage.Get();
     return stage ? stage->LevelCount() : 0;
+}
+
+void GameManager::SimulateOnly(int current) {
+    for (int i = 0; i < LevelCount(); ++i)
+        if (LevelData* level = LevelAt(i)) level->SetSimulated(i == current);
 }
 
 LevelData* GameManager::LevelAt(int index) const {
@@ -121,6 +127,7 @@ void GameManager::SetupLevel(bool snapPlayer) {
     LevelData* level = LevelAt(data.CurrentLevel);
     CurrentLevel = level;
     if (!level) return;
+    SimulateOnly(data.CurrentLevel);
     level->ToggleEnemiesActive(true);
     if (snapPlayer)
         if (PlayerController* player = Player.Get())
@@ -371,8 +378,10 @@ bool GameManager::IsExit(const SceneNode& exit) const {
 }
 
 void GameManager::EnableNextLevel() {
-    if (LevelData* next = LevelAt(PersistentData::PlayerData().CurrentLevel + 1))
+    if (LevelData* next = LevelAt(PersistentData::PlayerData().CurrentLevel + 1)) {
+        next->SetSimulated(true);
         next->ToggleEnemiesActive(true);
+    }
 }
 
 void GameManager::DisableAllButCurrentLevel() {

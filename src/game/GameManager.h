@@ -45,7 +45,8 @@ public:
     bool ShowingBoss = false;
 
     /// Prepares the current level: shows its enemies, hides the previous level's exit and
-    /// enemies, and with snapPlayer puts the claw on the spawn point.
+    /// enemies, leaves only this level in the simulation, and with snapPlayer puts the claw on
+    /// the spawn point.
     void SetupLevel(bool snapPlayer);
     /// The first touch or drag of a level: starts its enemies and, once play has started,
     /// the claw.
@@ -69,7 +70,8 @@ public:
     void EnemyDeath(EnemyController& enemy);
     /// True when the node's parent is the current level's exit.
     bool IsExit(const SceneNode& exit) const;
-    /// The exit door opened: the next level's enemies appear.
+    /// The exit door opened: the next level's enemies appear, and it joins the simulation for
+    /// the flight there.
     void EnableNextLevel();
     void DisableAllButCurrentLevel();
     /// The stage introduction: shows the boss, then brings the camera back to the claw.
@@ -90,6 +92,9 @@ private:
     /// first world.
     void CompleteStage();
     int LevelCount() const;
+    /// Only the level being played takes part in the physics (and the next one during the flight
+    /// there): the cost of a step follows the level, not the stage.
+    void SimulateOnly(int current);
     LevelData* LevelAt(int index) const;
     TimedRoutine StartNextLevelDelay();
     TimedRoutine EnemyDeathCamAnimation(Ref<EnemyController> boss);

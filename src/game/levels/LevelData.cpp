@@ -19,6 +19,16 @@ void LevelData::ToggleEnemiesActive(bool toggle) {
         if (EnemyController* e = enemy.Get()) e->Node().SetActive(toggle);
 }
 
+void LevelData::SetSimulated(bool simulated) {
+    Node().SetSimulated(simulated);
+    for (const Ref<EnemyController>& enemy : Enemies)
+        if (EnemyController* e = enemy.Get()) e->Node().SetSimulated(simulated);
+}
+
+bool LevelData::Simulated() const {
+    return Node().SimulatedSelf();
+}
+
 void LevelData::ActivateEnemies() {
     for (const Ref<EnemyController>& enemy : Enemies)
         if (EnemyController* e = enemy.Get()) e->Activate();

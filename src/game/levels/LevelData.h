@@ -24,6 +24,11 @@ public:
 
     /// Activates or deactivates every enemy's node.
     void ToggleEnemiesActive(bool toggle);
+    /// Whether the level takes part in the physics: its own tree and its enemies, who stand as
+    /// roots of their own. A level that is not simulated stays drawn and keeps every body where
+    /// it was until it is simulated again.
+    void SetSimulated(bool simulated);
+    bool Simulated() const;
     /// Activates every enemy, in order.
     void ActivateEnemies();
     /// Sets the faces of the living enemies: each one's own starting face when startingFace,

@@ -27,6 +27,7 @@ SceneNode& Scene::CreateNode(std::string name, SceneNode* parent) {
         parent->_children.push_back(&node);
         if (parent->Observed()) SceneNode::NoteObservedChange();
         node._activeInHierarchy = parent->ActiveInHierarchy();
+        node._simulatedInHierarchy = parent->SimulatedInHierarchy();
     } else {
         _roots.push_back(&node);
     }

@@ -334,5 +334,75 @@ TEST_F(ContactTest, DestroyingItselfInAHandlerStopsItsOwnDelivery) {
     Step(3);
 }
 
+// Pairs that neither push each other nor report are never formed; whoever could hear of one
+// keeps it. A kinematic box rests sunk into a static floor, a contact from the first step.
+enum class Listener { Nobody, OnFloor, OnBox, OnBodyAboveChildShape, JoinsLater };
+
+struct QuietCase {
+    const char* Name;
+    Listener Where;
+};
+
+class QuietPairTest : public PhysicsFixture, public ::testing::WithParamInterface<QuietCase> {};
+
+TEST_P(QuietPairTest, APairIsKeptExactlyWhenSomeoneCanHearIt) {
+    const Listener where = GetParam().Where;
+    SceneNode& floor = StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    SceneNode& box = Node("Box", {0, 0.4f, 0});
+    SceneNode& shape =
+        where == Listener::OnBodyAboveChildShape ? Node("Shape", {0, 0.4f, 0}, &box) : box;
+    shape.AddComponent<BoxCollider>(Vec3{1, 1, 1});
+    Body(box, true);
+    ContactProbe* probe = nullptr;
+    if (where == Listener::OnFloor) probe = &floor.AddComponent<ContactProbe>();
+    if (where == Listener::OnBox || where == Listener::OnBodyAboveChildShape)
+        probe = &box.AddComponent<ContactProbe>();
+    StepPhysics(3);
+    if (where == Listener::JoinsLater) {
+        EXPECT_EQ(World().PairCount(), 0u);
+        probe = &floor.AddComponent<ContactProbe>();
+        StepPhysics(3);
+    }
+    if (where == Listener::Nobody) {
+        EXPECT_EQ(World().PairCount(), 0u) << "nothing pushes and nobody listens";
+        return;
+    }
+    EXPECT_EQ(World().PairCount(), 1u);
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->Collisions.size(), 1u) << "the listener hears the touch";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listeners, QuietPairTest,
+    ::testing::Values(QuietCase{"Nobody", Listener::Nobody},
+                      QuietCase{"OnTheStaticSide", Listener::OnFloor},
+                      QuietCase{"OnTheKinematicSide", Listener::OnBox},
+                      QuietCase{"OnTheBodyOfAChildShape", Listener::OnBodyAboveChildShape},
+                      QuietCase{"AddedWhileTouching", Listener::JoinsLater}),
+    [](const ::testing::TestParamInfo<QuietCase>& info) { return info.param.Name; });
+
+TEST_F(ContactTest, AKinematicBodyMadeDynamicMeetsTheShapesItWasKeptFrom) {
+    // The held crate let go, the exit door set free: they must land on what the filter kept
+    // them from while they were kinematic.
+    StaticBox("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    SceneNode& crate = Node("Crate", {0, 0.5f, 0});
+    crate.AddComponent<BoxCollider>();
+    Rigidbody& body = Body(crate, true);
+    StepPhysics(3);
+    ASSERT_EQ(World().PairCount(), 0u);
+
+    body.SetKinematic(false);
+    // Held up from the first step: a pair that formed only once the crate had moved out of its
+    // bounds would let it sink into the floor first.
+    float lowest = crate.Position().y;
+    for (int i = 0; i < 60; ++i) {
+        StepPhysics(1);
+        lowest = std::min(lowest, crate.Position().y);
+    }
+    EXPECT_EQ(World().PairCount(), 1u);
+    EXPECT_GT(lowest, 0.49f) << "rests on the floor, never sinking into it";
+    EXPECT_NEAR(crate.Position().y, 0.5f, 0.01f);
+}
+
 } // namespace
 } // namespace clawline::test
