@@ -71,7 +71,8 @@ void BM_OursLevelStep(benchmark::State& state) {
             node.AddComponent<SphereCollider>(spec.Size.x * 0.5f)
                 .SetIsTrigger(spec.Motion == PropMotion::Trigger);
         if (spec.Motion == PropMotion::Trigger) node.AddComponent<TriggerListener>();
-        if (spec.Motion == PropMotion::Dynamic) node.AddComponent<Rigidbody>();
+        if (spec.Motion == PropMotion::Dynamic)
+            node.AddComponent<Rigidbody>().SetSleepingAllowed(!spec.KeepAwake);
         if (spec.Motion == PropMotion::Kinematic || spec.Motion == PropMotion::Mover)
             node.AddComponent<Rigidbody>().SetKinematic(true);
         if (spec.Motion == PropMotion::Mover) movers.emplace_back(&node, spec);
@@ -84,12 +85,15 @@ void BM_OursLevelStep(benchmark::State& state) {
         world.Step(Clock::FIXED_DELTA);
         ++step;
     });
-    state.counters["bodies"] = static_cast<double>(world.BodyCount());
+    int awake = 0;
+    for (Rigidbody* body : scene.FindComponents<Rigidbody>())
+        awake += body->IsSleeping() ? 0 : 1;
+    state.counters["awake"] = awake;
 }
 BENCHMARK(BM_OursLevelStep)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 
-/// The same level in Bullet alone, set up as a careful program would: static shapes as plain
-/// collision objects, the sweepers kept awake, everything else free to sleep.
+/// The same level in Bullet alone, set up as Bullet's examples do: static shapes as massless
+/// bodies, the sweepers kept awake, everything else free to sleep.
 class BareLevel {
 public:
     BareLevel() {
@@ -114,6 +118,9 @@ public:
             info.m_startWorldTransform = Pose(spec.Position);
             auto body = std::make_unique<btRigidBody>(info);
             if (!dynamic) body->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
+            // Our bodies' default angular drag, so both simulations move alike.
+            if (dynamic) body->setDamping(0.0f, 0.05f);
+            if (spec.KeepAwake) body->setActivationState(DISABLE_DEACTIVATION);
             if (spec.Motion == PropMotion::Mover) {
                 body->setActivationState(DISABLE_DEACTIVATION);
                 _movers.push_back({body.get(), spec});
@@ -124,8 +131,6 @@ public:
         }
     }
     ~BareLevel() {
-        for (auto& object : _objects)
-            _world.removeCollisionObject(object.get());
         for (auto& body : _bodies)
             _world.removeRigidBody(body.get());
     }
@@ -139,19 +144,30 @@ public:
         _world.stepSimulation(Clock::FIXED_DELTA, 0, Clock::FIXED_DELTA);
     }
 
+    int Awake() const {
+        int awake = 0;
+        for (const auto& body : _bodies)
+            awake += !body->isStaticObject() && body->isActive() ? 1 : 0;
+        return awake;
+    }
+
 private:
     static btVector3 Half(Vec3 size) { return {size.x * 0.5f, size.y * 0.5f, size.z * 0.5f}; }
     static btTransform Pose(Vec3 p) {
         return btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z));
     }
+    // A massless body, as Bullet's own examples make static things: the world puts it to sleep
+    // on joining, so pairs of it with sleeping bodies are not tested.
     void AddStatic(std::unique_ptr<btCollisionShape> shape, Vec3 position, bool trigger) {
-        auto object = std::make_unique<btCollisionObject>();
-        object->setCollisionShape(shape.get());
-        object->setWorldTransform(Pose(position));
-        if (trigger) object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        _world.addCollisionObject(object.get());
+        btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, shape.get());
+        info.m_startWorldTransform = Pose(position);
+        auto body = std::make_unique<btRigidBody>(info);
+        if (trigger)
+            body->setCollisionFlags(body->getCollisionFlags() |
+                                    btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        _world.addRigidBody(body.get());
         _shapes.push_back(std::move(shape));
-        _objects.push_back(std::move(object));
+        _bodies.push_back(std::move(body));
     }
 
     btDefaultCollisionConfiguration _config;
@@ -160,7 +176,6 @@ private:
     btSequentialImpulseConstraintSolver _solver;
     btDiscreteDynamicsWorld _world{&_dispatcher, &_broadphase, &_solver, &_config};
     std::vector<std::unique_ptr<btCollisionShape>> _shapes;
-    std::vector<std::unique_ptr<btCollisionObject>> _objects;
     std::vector<std::unique_ptr<btRigidBody>> _bodies;
     std::vector<std::pair<btRigidBody*, PropSpec>> _movers;
 };
@@ -169,6 +184,7 @@ void BM_BareBulletLevelStep(benchmark::State& state) {
     BareLevel level;
     std::uint64_t step = 0;
     g_bareMedian = TimeSteps(state, [&] { level.Step(step++); });
+    state.counters["awake"] = level.Awake();
 }
 BENCHMARK(BM_BareBulletLevelStep)->Unit(benchmark::kMicrosecond)->Iterations(3000);
 

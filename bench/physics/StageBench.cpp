@@ -63,7 +63,7 @@ SceneNode& BuildLevel(Scene& scene, int level, std::vector<Mover>& movers) {
             node.AddComponent<TriggerListener>();
             break;
         case PropMotion::Dynamic:
-            node.AddComponent<Rigidbody>();
+            node.AddComponent<Rigidbody>().SetSleepingAllowed(!spec.KeepAwake);
             break;
         case PropMotion::Kinematic:
             node.AddComponent<Rigidbody>().SetKinematic(true);

@@ -24,6 +24,8 @@ struct PropSpec {
     PropMotion Motion = PropMotion::Static;
     Vec3 Position{}; ///< in the level's space
     Vec3 Size{1, 1, 1};
+    /// Never sleeps: a steady load of resting contacts, the same in any simulation of it.
+    bool KeepAwake = false;
 };
 
 constexpr int PROPS_PER_LEVEL = 256;
@@ -32,8 +34,8 @@ constexpr float LEVEL_SPACING = 100.0f;
 constexpr Vec3 FLOOR_POSITION{0, -0.5f, 0};
 constexpr Vec3 FLOOR_SIZE{60, 1, 60};
 
-/// The 256 props of a level: 16 walls and pillars, 16 triggers, 160 dynamic bodies, 48 resting
-/// kinematic platforms and 16 movers.
+/// The 256 props of a level: 16 walls and pillars, 16 triggers, 160 dynamic bodies in stacks of
+/// three (every other stack kept awake), 48 resting kinematic platforms and 16 movers.
 inline std::vector<PropSpec> LevelProps() {
     std::vector<PropSpec> props;
     props.reserve(PROPS_PER_LEVEL);
@@ -60,7 +62,8 @@ inline std::vector<PropSpec> LevelProps() {
                          {static_cast<float>(column % 9) * 2.5f - 10.0f,
                           0.5f + static_cast<float>(i % 3) * 1.02f,
                           static_cast<float>(column / 9) * 2.5f - 14.0f},
-                         {1, 1, 1}});
+                         {1, 1, 1},
+                         column % 2 == 0});
     }
     for (int i = 0; i < 48; ++i)
         props.push_back({PropShape::Box,
@@ -76,7 +79,7 @@ inline std::vector<PropSpec> LevelProps() {
     return props;
 }
 
-/// Where mover `index` stands at `step`: sweeping to and fro along x between the stacks.
+/// Where mover `index` stands at `step`: sweeping to and fro along x between two rows of stacks.
 inline Vec3 MoverAt(const PropSpec& mover, int index, std::uint64_t step) {
     float phase = static_cast<float>(step) * 0.01f + static_cast<float>(index) * 0.7f;
     return {mover.Position.x + std::sin(phase) * 12.0f, mover.Position.y, mover.Position.z};

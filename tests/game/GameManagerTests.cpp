@@ -451,6 +451,36 @@ TEST_F(GameManagerTest, ExitsNextLevelsAndOtherLevelsEnemies) {
     EXPECT_TRUE(EnemiesHidden(2));
 }
 
+TEST_F(GameManagerTest, OnlyTheLevelInPlayIsSimulatedAndTheNextJoinsForTheFlight) {
+    GameManager& gm = Load({{3}}, {0, 0, 1});
+    auto simulated = [&] {
+        std::vector<bool> levels;
+        for (int i = 0; i < Stage().LevelCount(); ++i)
+            levels.push_back(Stage().Level(i)->Node().SimulatedInHierarchy());
+        return levels;
+    };
+    auto enemySimulated = [&](int level) {
+        return Stage().Level(level)->Enemies.at(0)->Node().SimulatedInHierarchy();
+    };
+    EXPECT_EQ(simulated(), (std::vector<bool>{false, true, false})) << "from the stage's build";
+
+    gm.SetupLevel(true);
+    Step(); // the shown enemies step out of their level to stand as roots of their own
+    ASSERT_EQ(Stage().Level(1)->Enemies.at(0)->Node().Parent(), nullptr);
+    EXPECT_TRUE(enemySimulated(1));
+
+    gm.EnableNextLevel();
+    Step();
+    EXPECT_EQ(simulated(), (std::vector<bool>{false, true, true})) << "both for the flight";
+    EXPECT_TRUE(enemySimulated(2));
+
+    Record().CurrentLevel = 2;
+    gm.SetupLevel(false);
+    EXPECT_EQ(simulated(), (std::vector<bool>{false, false, true})) << "the level left behind";
+    EXPECT_FALSE(enemySimulated(1)) << "leaves with its enemies, roots though they are";
+    EXPECT_TRUE(enemySimulated(2));
+}
+
 TEST_F(GameManagerTest, RestartingTakesThisLevelsKillsBack) {
     GameManager& gm = Load({{3}}, {0, 0, 1}, [](PlayerData& d) { d.CurrentKills = 5; });
     gm.StartLevel(false, true);
