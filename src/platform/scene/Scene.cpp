@@ -94,6 +94,7 @@ void Scene::FlushDestroyed() {
             if (!c) continue;
             std::erase(_components, c);
             std::erase(_firstFramePending, c);
+            if (c->_hearsContacts) --c->_node->_contactListeners;
             auto& list = c->_node->_components;
             std::erase_if(list, [c](const auto& owned) { return owned.get() == c; });
         }

@@ -56,6 +56,7 @@ public:
     /// OnSimulationChanged inside this call.
     void SetSimulated(bool simulated);
     /// Components on this node that hear contacts (override OnTriggerEnter or OnCollisionEnter).
+    /// Objects that lose their last listener may keep the pairs it gave them until they part.
     int ContactListeners() const { return _contactListeners; }
     /// Bumped whenever a component that hears contacts joins any node, so the physics knows when
     /// to look again at which of its objects report.
