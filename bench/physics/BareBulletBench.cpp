@@ -26,6 +26,10 @@ using bench::PropMotion;
 using bench::PropShape;
 using bench::PropSpec;
 
+// Every stack awake: two simulations that let bodies sleep settle a little differently, and
+// the one with more awake bodies does more of Bullet's own work; kept awake, both do the same.
+constexpr bool ALL_AWAKE = true;
+
 double g_oursMedian = 0.0;
 double g_bareMedian = 0.0;
 
@@ -62,7 +66,7 @@ void BM_OursLevelStep(benchmark::State& state) {
     floor.SetPosition(bench::FLOOR_POSITION);
     floor.AddComponent<BoxCollider>(bench::FLOOR_SIZE);
     std::vector<std::pair<SceneNode*, PropSpec>> movers;
-    for (const PropSpec& spec : bench::LevelProps()) {
+    for (const PropSpec& spec : bench::LevelProps(ALL_AWAKE)) {
         SceneNode& node = scene.CreateNode("Prop");
         node.SetPosition(spec.Position);
         if (spec.Shape == PropShape::Box)
@@ -100,7 +104,7 @@ public:
         _world.setGravity(btVector3(0, -9.81f, 0));
         AddStatic(std::make_unique<btBoxShape>(Half(bench::FLOOR_SIZE)), bench::FLOOR_POSITION,
                   false);
-        for (const PropSpec& spec : bench::LevelProps()) {
+        for (const PropSpec& spec : bench::LevelProps(ALL_AWAKE)) {
             std::unique_ptr<btCollisionShape> shape;
             if (spec.Shape == PropShape::Box)
                 shape = std::make_unique<btBoxShape>(Half(spec.Size));

@@ -35,8 +35,9 @@ constexpr Vec3 FLOOR_POSITION{0, -0.5f, 0};
 constexpr Vec3 FLOOR_SIZE{60, 1, 60};
 
 /// The 256 props of a level: 16 walls and pillars, 16 triggers, 160 dynamic bodies in stacks of
-/// three (every other stack kept awake), 48 resting kinematic platforms and 16 movers.
-inline std::vector<PropSpec> LevelProps() {
+/// three (every other stack kept awake, or all of them), 48 resting kinematic platforms and 16
+/// movers.
+inline std::vector<PropSpec> LevelProps(bool allAwake = false) {
     std::vector<PropSpec> props;
     props.reserve(PROPS_PER_LEVEL);
     for (int i = 0; i < 4; ++i) {
@@ -63,7 +64,7 @@ inline std::vector<PropSpec> LevelProps() {
                           0.5f + static_cast<float>(i % 3) * 1.02f,
                           static_cast<float>(column / 9) * 2.5f - 14.0f},
                          {1, 1, 1},
-                         column % 2 == 0});
+                         allAwake || column % 2 == 0});
     }
     for (int i = 0; i < 48; ++i)
         props.push_back({PropShape::Box,
