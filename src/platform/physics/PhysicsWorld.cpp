@@ -176,7 +176,11 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
     _bodies.reserve(256);
     _colliders.reserve(512);
     _writeOrder.reserve(256);
-    _pending.reserve(64);
+    // A level joining the simulation (the next one, for the flight to it) queues all of its
+    // shapes and bodies at once; room for them keeps that frame from growing the lists.
+    _pending.reserve(512);
+    _dirtyBodies.reserve(256);
+    _joints.reserve(128);
     engine.SetPhysics(this);
     Adopt(engine.GetScene());
 }
