@@ -22,9 +22,9 @@
 namespace clawline {
 namespace {
 
+using bench::LevelProp;
 using bench::PropMotion;
 using bench::PropShape;
-using bench::PropSpec;
 
 // Every stack awake: two simulations that let bodies sleep settle a little differently, and
 // the one with more awake bodies does more of Bullet's own work; kept awake, both do the same.
@@ -65,21 +65,21 @@ void BM_OursLevelStep(benchmark::State& state) {
     SceneNode& floor = scene.CreateNode("Floor");
     floor.SetPosition(bench::FLOOR_POSITION);
     floor.AddComponent<BoxCollider>(bench::FLOOR_SIZE);
-    std::vector<std::pair<SceneNode*, PropSpec>> movers;
-    for (const PropSpec& spec : bench::LevelProps(ALL_AWAKE)) {
+    std::vector<std::pair<SceneNode*, LevelProp>> movers;
+    for (const LevelProp& prop : bench::LevelProps(ALL_AWAKE)) {
         SceneNode& node = scene.CreateNode("Prop");
-        node.SetPosition(spec.Position);
-        if (spec.Shape == PropShape::Box)
-            node.AddComponent<BoxCollider>(spec.Size);
+        node.SetPosition(prop.Position);
+        if (prop.Shape == PropShape::Box)
+            node.AddComponent<BoxCollider>(prop.Size);
         else
-            node.AddComponent<SphereCollider>(spec.Size.x * 0.5f)
-                .SetIsTrigger(spec.Motion == PropMotion::Trigger);
-        if (spec.Motion == PropMotion::Trigger) node.AddComponent<TriggerListener>();
-        if (spec.Motion == PropMotion::Dynamic)
-            node.AddComponent<Rigidbody>().SetSleepingAllowed(!spec.KeepAwake);
-        if (spec.Motion == PropMotion::Kinematic || spec.Motion == PropMotion::Mover)
+            node.AddComponent<SphereCollider>(prop.Size.x * 0.5f)
+                .SetIsTrigger(prop.Motion == PropMotion::Trigger);
+        if (prop.Motion == PropMotion::Trigger) node.AddComponent<TriggerListener>();
+        if (prop.Motion == PropMotion::Dynamic)
+            node.AddComponent<Rigidbody>().SetSleepingAllowed(!prop.KeepAwake);
+        if (prop.Motion == PropMotion::Kinematic || prop.Motion == PropMotion::Mover)
             node.AddComponent<Rigidbody>().SetKinematic(true);
-        if (spec.Motion == PropMotion::Mover) movers.emplace_back(&node, spec);
+        if (prop.Motion == PropMotion::Mover) movers.emplace_back(&node, prop);
     }
     std::uint64_t step = 0;
     g_oursMedian = TimeSteps(state, [&] {
@@ -104,30 +104,30 @@ public:
         _world.setGravity(btVector3(0, -9.81f, 0));
         AddStatic(std::make_unique<btBoxShape>(Half(bench::FLOOR_SIZE)), bench::FLOOR_POSITION,
                   false);
-        for (const PropSpec& spec : bench::LevelProps(ALL_AWAKE)) {
+        for (const LevelProp& prop : bench::LevelProps(ALL_AWAKE)) {
             std::unique_ptr<btCollisionShape> shape;
-            if (spec.Shape == PropShape::Box)
-                shape = std::make_unique<btBoxShape>(Half(spec.Size));
+            if (prop.Shape == PropShape::Box)
+                shape = std::make_unique<btBoxShape>(Half(prop.Size));
             else
-                shape = std::make_unique<btSphereShape>(spec.Size.x * 0.5f);
-            if (spec.Motion == PropMotion::Static || spec.Motion == PropMotion::Trigger) {
-                AddStatic(std::move(shape), spec.Position, spec.Motion == PropMotion::Trigger);
+                shape = std::make_unique<btSphereShape>(prop.Size.x * 0.5f);
+            if (prop.Motion == PropMotion::Static || prop.Motion == PropMotion::Trigger) {
+                AddStatic(std::move(shape), prop.Position, prop.Motion == PropMotion::Trigger);
                 continue;
             }
-            bool dynamic = spec.Motion == PropMotion::Dynamic;
+            bool dynamic = prop.Motion == PropMotion::Dynamic;
             btVector3 inertia(0, 0, 0);
             if (dynamic) shape->calculateLocalInertia(1.0f, inertia);
             btRigidBody::btRigidBodyConstructionInfo info(dynamic ? 1.0f : 0.0f, nullptr,
                                                           shape.get(), inertia);
-            info.m_startWorldTransform = Pose(spec.Position);
+            info.m_startWorldTransform = Pose(prop.Position);
             auto body = std::make_unique<btRigidBody>(info);
             if (!dynamic) body->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT);
             // Our bodies' default angular drag, so both simulations move alike.
             if (dynamic) body->setDamping(0.0f, 0.05f);
-            if (spec.KeepAwake) body->setActivationState(DISABLE_DEACTIVATION);
-            if (spec.Motion == PropMotion::Mover) {
+            if (prop.KeepAwake) body->setActivationState(DISABLE_DEACTIVATION);
+            if (prop.Motion == PropMotion::Mover) {
                 body->setActivationState(DISABLE_DEACTIVATION);
-                _movers.push_back({body.get(), spec});
+                _movers.push_back({body.get(), prop});
             }
             _world.addRigidBody(body.get());
             _shapes.push_back(std::move(shape));
@@ -181,7 +181,7 @@ private:
     btDiscreteDynamicsWorld _world{&_dispatcher, &_broadphase, &_solver, &_config};
     std::vector<std::unique_ptr<btCollisionShape>> _shapes;
     std::vector<std::unique_ptr<btRigidBody>> _bodies;
-    std::vector<std::pair<btRigidBody*, PropSpec>> _movers;
+    std::vector<std::pair<btRigidBody*, LevelProp>> _movers;
 };
 
 void BM_BareBulletLevelStep(benchmark::State& state) {

@@ -22,9 +22,9 @@
 namespace clawline {
 namespace {
 
+using bench::LevelProp;
 using bench::PropMotion;
 using bench::PropShape;
-using bench::PropSpec;
 
 /// Hears the triggers, so they report as a level's would.
 class TriggerListener final : public Component {
@@ -35,7 +35,7 @@ public:
 
 struct Mover {
     SceneNode* Node = nullptr;
-    PropSpec Spec;
+    LevelProp Prop;
     int Index = 0;
     int Level = 0;
 };
@@ -48,29 +48,29 @@ SceneNode& BuildLevel(Scene& scene, int level, std::vector<Mover>& movers) {
     floor.SetLocalPosition(bench::FLOOR_POSITION);
     floor.AddComponent<BoxCollider>(bench::FLOOR_SIZE);
     int moverIndex = 0;
-    for (const PropSpec& spec : bench::LevelProps()) {
+    for (const LevelProp& prop : bench::LevelProps()) {
         SceneNode& node = scene.CreateNode("Prop", &root);
-        node.SetLocalPosition(spec.Position);
-        if (spec.Shape == PropShape::Box)
-            node.AddComponent<BoxCollider>(spec.Size);
+        node.SetLocalPosition(prop.Position);
+        if (prop.Shape == PropShape::Box)
+            node.AddComponent<BoxCollider>(prop.Size);
         else
-            node.AddComponent<SphereCollider>(spec.Size.x * 0.5f)
-                .SetIsTrigger(spec.Motion == PropMotion::Trigger);
-        switch (spec.Motion) {
+            node.AddComponent<SphereCollider>(prop.Size.x * 0.5f)
+                .SetIsTrigger(prop.Motion == PropMotion::Trigger);
+        switch (prop.Motion) {
         case PropMotion::Static:
             break;
         case PropMotion::Trigger:
             node.AddComponent<TriggerListener>();
             break;
         case PropMotion::Dynamic:
-            node.AddComponent<Rigidbody>().SetSleepingAllowed(!spec.KeepAwake);
+            node.AddComponent<Rigidbody>().SetSleepingAllowed(!prop.KeepAwake);
             break;
         case PropMotion::Kinematic:
             node.AddComponent<Rigidbody>().SetKinematic(true);
             break;
         case PropMotion::Mover:
             node.AddComponent<Rigidbody>().SetKinematic(true);
-            movers.push_back({&node, spec, moverIndex++, level});
+            movers.push_back({&node, prop, moverIndex++, level});
             break;
         }
     }
@@ -102,7 +102,7 @@ void BM_StageStep(benchmark::State& state) {
     auto runStep = [&] {
         for (const Mover& mover : movers)
             if (mover.Level == 0 || allSimulated)
-                mover.Node->SetLocalPosition(bench::MoverAt(mover.Spec, mover.Index, step));
+                mover.Node->SetLocalPosition(bench::MoverAt(mover.Prop, mover.Index, step));
         world.Step(Clock::FIXED_DELTA);
         ++step;
     };

@@ -19,7 +19,7 @@ enum class PropMotion {
     Mover,     ///< kinematic sweepers the level moves every step
 };
 
-struct PropSpec {
+struct LevelProp {
     PropShape Shape = PropShape::Box;
     PropMotion Motion = PropMotion::Static;
     Vec3 Position{}; ///< in the level's space
@@ -37,8 +37,8 @@ constexpr Vec3 FLOOR_SIZE{60, 1, 60};
 /// The 256 props of a level: 16 walls and pillars, 16 triggers, 160 dynamic bodies in stacks of
 /// three (every other stack kept awake, or all of them), 48 resting kinematic platforms and 16
 /// movers.
-inline std::vector<PropSpec> LevelProps(bool allAwake = false) {
-    std::vector<PropSpec> props;
+inline std::vector<LevelProp> LevelProps(bool allAwake = false) {
+    std::vector<LevelProp> props;
     props.reserve(PROPS_PER_LEVEL);
     for (int i = 0; i < 4; ++i) {
         float side = i < 2 ? -28.0f : 28.0f;
@@ -81,7 +81,7 @@ inline std::vector<PropSpec> LevelProps(bool allAwake = false) {
 }
 
 /// Where mover `index` stands at `step`: sweeping to and fro along x between two rows of stacks.
-inline Vec3 MoverAt(const PropSpec& mover, int index, std::uint64_t step) {
+inline Vec3 MoverAt(const LevelProp& mover, int index, std::uint64_t step) {
     float phase = static_cast<float>(step) * 0.01f + static_cast<float>(index) * 0.7f;
     return {mover.Position.x + std::sin(phase) * 12.0f, mover.Position.y, mover.Position.z};
 }
