@@ -25,10 +25,6 @@ void LevelData::SetSimulated(bool simulated) {
         if (EnemyController* e = enemy.Get()) e->Node().SetSimulated(simulated);
 }
 
-bool LevelData::Simulated() const {
-    return Node().SimulatedSelf();
-}
-
 void LevelData::ActivateEnemies() {
     for (const Ref<EnemyController>& enemy : Enemies)
         if (EnemyController* e = enemy.Get()) e->Activate();

@@ -28,7 +28,6 @@ public:
     /// roots of their own. A level that is not simulated stays drawn and keeps every body where
     /// it was until it is simulated again.
     void SetSimulated(bool simulated);
-    bool Simulated() const;
     /// Activates every enemy, in order.
     void ActivateEnemies();
     /// Sets the faces of the living enemies: each one's own starting face when startingFace,
