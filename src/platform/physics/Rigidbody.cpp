@@ -8,7 +8,13 @@
 
 namespace clawline {
 
-Rigidbody::Rigidbody() = default;
+Rigidbody::Rigidbody() {
+    // Room for the shapes it will carry, taken when the level is built: a level whose bodies
+    // join the simulation in the middle of play (the next one, as the exit opens) must not
+    // grow these lists then.
+    _shapes.reserve(RESERVED_SHAPES);
+    _attached.reserve(RESERVED_TRIGGERS);
+}
 Rigidbody::~Rigidbody() = default;
 
 void Rigidbody::OnEnable() {

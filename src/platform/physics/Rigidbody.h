@@ -122,6 +122,8 @@ private:
     PhysicsWorld* _world = nullptr;
     std::unique_ptr<btCompoundShape> _compound;
     std::unique_ptr<btRigidBody> _body;
+    static constexpr std::size_t RESERVED_SHAPES = 8;
+    static constexpr std::size_t RESERVED_TRIGGERS = 2;
     std::vector<Collider*> _shapes;   ///< compound children, in joining order
     std::vector<Collider*> _attached; ///< triggers of this body, standing alone
     PhysicsProxy _proxy;

@@ -3,6 +3,7 @@
 #include "platform/scene/Object.h"
 #include "platform/time/RoutineHandle.h"
 
+#include <array>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -121,6 +122,9 @@ template <typename T> constexpr bool HearsContacts() {
 /// hierarchy comparing type names. For a base class or an interface the answer for each type
 /// a component is made as is worked out once and remembered, so a miss costs a short search
 /// and a hit costs at most the one cast that adjusts the pointer.
+/// Component types whose answer ComponentAs keeps for each base or interface it is asked for.
+inline constexpr std::size_t REMEMBERED_TYPES = 64;
+
 template <typename T> T* ComponentAs(Component* component) {
     using Plain = std::remove_cv_t<T>;
     if (!component) return nullptr;
@@ -129,19 +133,21 @@ template <typename T> T* ComponentAs(Component* component) {
         if (key) return key == ComponentTypeKey<Plain>() ? static_cast<T*>(component) : nullptr;
     } else {
         if (key) {
-            // One thread runs the scene; the table grows once per type seen.
-            static std::vector<std::pair<const void*, bool>> answers;
+            // One thread runs the scene. The table has a fixed room, so a type first met in
+            // the middle of play costs no allocation; past its room, answers are not kept.
+            static std::array<std::pair<const void*, bool>, REMEMBERED_TYPES> answers;
+            static std::size_t remembered = 0;
             bool known = false;
             bool is = false;
-            for (const auto& [k, answer] : answers)
-                if (k == key) {
+            for (std::size_t i = 0; i < remembered; ++i)
+                if (answers[i].first == key) {
                     known = true;
-                    is = answer;
+                    is = answers[i].second;
                     break;
                 }
             if (!known) {
                 is = dynamic_cast<T*>(component) != nullptr;
-                answers.emplace_back(key, is);
+                if (remembered < answers.size()) answers[remembered++] = {key, is};
             }
             if (!is) return nullptr;
             if constexpr (std::is_base_of_v<Component, Plain>) return static_cast<T*>(component);
