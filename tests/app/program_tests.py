@@ -1362,8 +1362,6 @@ class FrameCostProgram(ProgramTest):
     # Frames that build texts or walk the interface on purpose, by what the frame line says they
     # did, with why. The rest of play must not touch the heap at all.
     EXCUSED = {
-        "a press: the interface's pointer test collects its draw list":
-            lambda row: row["pointer"] == "down",
         "a level report: analytics texts, and the save's words at a won level":
             lambda row: row["reported"] > 0,
         "a log line: its text": lambda row: row["logged"] > 0,
