@@ -6,32 +6,19 @@ static_assert(sizeof(MeshVertex) == 8 * sizeof(float), "mesh vertices are upload
 
 void GlMeshBuffer::Upload(const std::vector<MeshVertex>& vertices,
                           const std::vector<std::uint32_t>& indices, GLenum usage) {
-    GlFunctions& gl = Gl();
-    if (!Vao) {
-        gl.GenVertexArrays(1, &Vao);
-        gl.GenBuffers(1, &Vbo);
-        gl.GenBuffers(1, &Ibo);
-        gl.BindVertexArray(Vao);
-        gl.BindBuffer(GL_ARRAY_BUFFER, Vbo);
-        gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, Ibo);
-        SetFloatAttributes(gl, {3, 3, 2}); // position, normal, uv
-    } else {
-        gl.BindVertexArray(Vao);
-        gl.BindBuffer(GL_ARRAY_BUFFER, Vbo);
-    }
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)),
-                  vertices.data(), usage);
-    gl.BufferData(GL_ELEMENT_ARRAY_BUFFER,
-                  static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
-                  usage);
-    gl.BindVertexArray(0);
-    IndexCount = static_cast<GLsizei>(indices.size());
+    Fill(vertices.data(), vertices.size() * sizeof(MeshVertex), sizeof(MeshVertex), false, indices,
+         usage);
 }
 
 void GlMeshBuffer::UploadColoured(const void* vertices, std::size_t count,
                                   const std::vector<std::uint32_t>& indices, GLenum usage) {
-    GlFunctions& gl = Gl();
     constexpr std::size_t STRIDE = sizeof(MeshVertex) + 4 * sizeof(float);
+    Fill(vertices, count * STRIDE, STRIDE, true, indices, usage);
+}
+
+void GlMeshBuffer::Fill(const void* vertices, std::size_t bytes, std::size_t stride, bool coloured,
+                        const std::vector<std::uint32_t>& indices, GLenum usage) {
+    GlFunctions& gl = Gl();
     if (!Vao) {
         gl.GenVertexArrays(1, &Vao);
         gl.GenBuffers(1, &Vbo);
@@ -39,23 +26,26 @@ void GlMeshBuffer::UploadColoured(const void* vertices, std::size_t count,
         gl.BindVertexArray(Vao);
         gl.BindBuffer(GL_ARRAY_BUFFER, Vbo);
         gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, Ibo);
-        const auto stride = static_cast<GLsizei>(STRIDE);
+        // Position, normal, uv; then the colour of a coloured vertex.
         GLuint index = 0;
         std::size_t offset = 0;
         for (GLint size : {3, 3, 2}) {
             gl.EnableVertexAttribArray(index);
-            gl.VertexAttribPointer(index++, size, GL_FLOAT, GL_FALSE, stride,
+            gl.VertexAttribPointer(index++, size, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
                                    reinterpret_cast<const void*>(offset));
             offset += static_cast<std::size_t>(size) * sizeof(float);
         }
-        gl.EnableVertexAttribArray(VERTEX_COLOR_ATTRIBUTE);
-        gl.VertexAttribPointer(VERTEX_COLOR_ATTRIBUTE, 4, GL_FLOAT, GL_FALSE, stride,
-                               reinterpret_cast<const void*>(offset));
+        if (coloured) {
+            gl.EnableVertexAttribArray(VERTEX_COLOR_ATTRIBUTE);
+            gl.VertexAttribPointer(VERTEX_COLOR_ATTRIBUTE, 4, GL_FLOAT, GL_FALSE,
+                                   static_cast<GLsizei>(stride),
+                                   reinterpret_cast<const void*>(offset));
+        }
     } else {
         gl.BindVertexArray(Vao);
         gl.BindBuffer(GL_ARRAY_BUFFER, Vbo);
     }
-    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * STRIDE), vertices, usage);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), vertices, usage);
     gl.BufferData(GL_ELEMENT_ARRAY_BUFFER,
                   static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
                   usage);

@@ -9,11 +9,11 @@
 
 namespace clawline {
 
-/// A mesh's copy on the GPU: its vertex array, vertex and index buffers, and what it was made
-/// from, so the renderer can tell when to fill it again and when to let it go.
 /// The attribute a coloured vertex's colour goes in; plain meshes read it as white.
 constexpr GLuint VERTEX_COLOR_ATTRIBUTE = 12;
 
+/// A mesh's copy on the GPU: its vertex array, vertex and index buffers, and what it was made
+/// from, so the renderer can tell when to fill it again and when to let it go.
 struct GlMeshBuffer {
     GLuint Vao = 0;
     GLuint Vbo = 0;
@@ -31,6 +31,11 @@ struct GlMeshBuffer {
                         const std::vector<std::uint32_t>& indices, GLenum usage);
     /// Deletes the buffers (when made) and forgets everything.
     void Release();
+
+private:
+    /// Makes the buffers and their attributes on first use, then fills them.
+    void Fill(const void* vertices, std::size_t bytes, std::size_t stride, bool coloured,
+              const std::vector<std::uint32_t>& indices, GLenum usage);
 };
 
 } // namespace clawline
