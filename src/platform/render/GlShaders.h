@@ -197,23 +197,39 @@ inline constexpr const char* UI_VERTEX = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aUnit;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+flat out int vUnit;
 void main() {
     vUv = aUv;
+    vUnit = int(aUnit + 0.5);
     vColor = vec4(aColor.rgb * aColor.a, aColor.a);
     gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
+// Up to eight pictures in one draw, each on its own texture unit; a vertex names its unit.
+// Samplers are picked with constant indices, as every GLSL version allows.
 inline constexpr const char* UI_FRAGMENT = R"(
 in vec2 vUv;
 in vec4 vColor;
-uniform sampler2D uTexture;
+flat in int vUnit;
+uniform sampler2D uTextures[8];
 out vec4 oColor;
+vec4 Sample() {
+    if (vUnit == 0) return texture(uTextures[0], vUv);
+    if (vUnit == 1) return texture(uTextures[1], vUv);
+    if (vUnit == 2) return texture(uTextures[2], vUv);
+    if (vUnit == 3) return texture(uTextures[3], vUv);
+    if (vUnit == 4) return texture(uTextures[4], vUv);
+    if (vUnit == 5) return texture(uTextures[5], vUv);
+    if (vUnit == 6) return texture(uTextures[6], vUv);
+    return texture(uTextures[7], vUv);
+}
 void main() {
-    oColor = texture(uTexture, vUv) * vColor;
+    oColor = Sample() * vColor;
 }
 )";
 

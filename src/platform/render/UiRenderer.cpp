@@ -13,6 +13,8 @@ static_assert(sizeof(UIVertex) == 8 * sizeof(float), "interface vertices are upl
 
 // How often (in frames) GPU copies of freed pictures are let go.
 constexpr int SWEEP_FRAMES = 300;
+// The vertex attribute that names a vertex's texture unit.
+constexpr unsigned UNIT_ATTRIBUTE = 3;
 
 void Premultiply(const std::vector<std::uint8_t>& straight, std::vector<std::uint8_t>& out) {
     out.resize(straight.size());
@@ -41,7 +43,9 @@ bool UiRenderer::Init(bool gles, std::string* error) {
         return false;
     }
     _screenAt = _program.Uniform("uScreen");
-    _textureAt = _program.Uniform("uTexture");
+    for (int unit = 0; unit < UNITS; ++unit)
+        _textureAt[static_cast<std::size_t>(unit)] =
+            _program.Uniform(("uTextures[" + std::to_string(unit) + "]").c_str());
 
     GlFunctions& gl = Gl();
     gl.GenVertexArrays(1, &_vao);
@@ -52,6 +56,10 @@ bool UiRenderer::Init(bool gles, std::string* error) {
     gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
     static_assert(sizeof(UIVertex) == 8 * sizeof(float), "position, uv, colour");
     SetFloatAttributes(gl, {2, 2, 4});
+    gl.GenBuffers(1, &_unitVbo);
+    gl.BindBuffer(GL_ARRAY_BUFFER, _unitVbo);
+    gl.EnableVertexAttribArray(UNIT_ATTRIBUTE);
+    gl.VertexAttribPointer(UNIT_ATTRIBUTE, 1, GL_FLOAT, GL_FALSE, sizeof(float), nullptr);
     gl.BindVertexArray(0);
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -74,6 +82,7 @@ UiRenderer::~UiRenderer() {
     if (_white) gl.DeleteTextures(1, &_white);
     if (_vao) gl.DeleteVertexArrays(1, &_vao);
     if (_vbo) gl.DeleteBuffers(1, &_vbo);
+    if (_unitVbo) gl.DeleteBuffers(1, &_unitVbo);
     if (_ibo) gl.DeleteBuffers(1, &_ibo);
 }
 
@@ -141,10 +150,42 @@ void UiRenderer::Collect(Scene& scene, int width, int height) {
     }
 }
 
+void UiRenderer::GroupBatches() {
+    // Batches in a row that share a clip draw as one: each of up to UNITS pictures on its own
+    // texture unit, every vertex told its unit. Triangles keep their order within the draw, so
+    // what was on top stays on top.
+    const std::vector<UiBatch>& batches = _batcher.Batches();
+    const std::vector<std::uint32_t>& indices = _batcher.Indices();
+    _units.assign(_batcher.Vertices().size(), 0.0f);
+    _draws.clear();
+    for (const UiBatch& batch : batches) {
+        UiDraw* draw = _draws.empty() ? nullptr : &_draws.back();
+        int unit = -1;
+        if (draw && draw->Scissor == batch.Scissor) {
+            for (int u = 0; u < draw->Units; ++u)
+                if (draw->Textures[static_cast<std::size_t>(u)] == batch.Texture) unit = u;
+            if (unit < 0 && draw->Units < UNITS) {
+                unit = draw->Units++;
+                draw->Textures[static_cast<std::size_t>(unit)] = batch.Texture;
+            }
+        }
+        if (unit < 0) {
+            _draws.push_back({batch.Scissor, {}, 1, batch.FirstIndex, 0});
+            draw = &_draws.back();
+            draw->Textures[0] = batch.Texture;
+            unit = 0;
+        }
+        draw->IndexCount += batch.IndexCount;
+        for (std::uint32_t i = batch.FirstIndex; i < batch.FirstIndex + batch.IndexCount; ++i)
+            _units[indices[i]] = static_cast<float>(unit);
+    }
+}
+
 void UiRenderer::Draw(int width, int height) {
     const std::vector<UIVertex>& vertices = _batcher.Vertices();
     const std::vector<std::uint32_t>& indices = _batcher.Indices();
     if (_batcher.Batches().empty()) return;
+    GroupBatches();
 
     GlFunctions& gl = Gl();
     gl.Disable(GL_DEPTH_TEST);
@@ -153,33 +194,39 @@ void UiRenderer::Draw(int width, int height) {
     gl.BlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     _program.Use();
     gl.Uniform2f(_screenAt, static_cast<float>(width), static_cast<float>(height));
-    gl.Uniform1i(_textureAt, 0);
-    gl.ActiveTexture(GL_TEXTURE0);
+    for (int unit = 0; unit < UNITS; ++unit)
+        gl.Uniform1i(_textureAt[static_cast<std::size_t>(unit)], unit);
     gl.BindVertexArray(_vao);
     gl.BindBuffer(GL_ARRAY_BUFFER, _vbo);
     gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UIVertex)),
                   vertices.data(), GL_STREAM_DRAW);
+    gl.BindBuffer(GL_ARRAY_BUFFER, _unitVbo);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_units.size() * sizeof(float)),
+                  _units.data(), GL_STREAM_DRAW);
     gl.BufferData(GL_ELEMENT_ARRAY_BUFFER,
                   static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
                   GL_STREAM_DRAW);
 
     bool scissoring = false;
-    for (const UiBatch& batch : _batcher.Batches()) {
-        if (batch.Scissor) {
+    for (const UiDraw& draw : _draws) {
+        if (draw.Scissor) {
             if (!scissoring) gl.Enable(GL_SCISSOR_TEST);
             scissoring = true;
-            gl.Scissor(batch.Scissor->X, batch.Scissor->Y, batch.Scissor->Width,
-                       batch.Scissor->Height);
+            gl.Scissor(draw.Scissor->X, draw.Scissor->Y, draw.Scissor->Width, draw.Scissor->Height);
         } else if (scissoring) {
             gl.Disable(GL_SCISSOR_TEST);
             scissoring = false;
         }
-        gl.BindTexture(GL_TEXTURE_2D, batch.Texture);
+        for (int unit = 0; unit < draw.Units; ++unit) {
+            gl.ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+            gl.BindTexture(GL_TEXTURE_2D, draw.Textures[static_cast<std::size_t>(unit)]);
+        }
         gl.DrawElements(
-            GL_TRIANGLES, static_cast<GLsizei>(batch.IndexCount), GL_UNSIGNED_INT,
-            reinterpret_cast<const void*>(static_cast<std::size_t>(batch.FirstIndex) * 4));
+            GL_TRIANGLES, static_cast<GLsizei>(draw.IndexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<std::size_t>(draw.FirstIndex) * 4));
         ++_drawCalls;
     }
+    gl.ActiveTexture(GL_TEXTURE0);
     if (scissoring) gl.Disable(GL_SCISSOR_TEST);
     gl.Disable(GL_BLEND);
     gl.BindVertexArray(0);

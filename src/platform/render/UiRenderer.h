@@ -6,6 +6,7 @@
 #include "platform/ui/UIDrawList.h"
 #include "platform/ui/UITexture.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -43,6 +44,8 @@ private:
     /// The GL texture of a picture, uploaded again when it has changed; white for none.
     unsigned Acquire(const std::shared_ptr<const UITexture>& texture);
     void Collect(Scene& scene, int width, int height);
+    /// Cuts the batches into draws, and tells each vertex its texture unit.
+    void GroupBatches();
     void Draw(int width, int height);
     void Sweep();
 
@@ -54,9 +57,13 @@ private:
 
     GlProgram _program;
     int _screenAt = -1;
-    int _textureAt = -1;
+    /// Texture units one draw binds pictures to.
+    static constexpr int UNITS = 8;
+    std::array<int, UNITS> _textureAt{};
     unsigned _vao = 0;
     unsigned _vbo = 0;
+    /// Each vertex's texture unit, filled as the batches are grouped into draws.
+    unsigned _unitVbo = 0;
     unsigned _ibo = 0;
     unsigned _white = 0;
     std::unordered_map<const UITexture*, GpuTexture> _textures;
@@ -69,6 +76,16 @@ private:
     std::vector<TextDrawRun> _runs;
     UIMesh _mesh;
     std::vector<std::uint8_t> _upload;
+    std::vector<float> _units;
+    /// Batches in a row with one clip, drawn at once.
+    struct UiDraw {
+        std::optional<ScissorBox> Scissor;
+        std::array<unsigned, UNITS> Textures{};
+        int Units = 0;
+        std::uint32_t FirstIndex = 0;
+        std::uint32_t IndexCount = 0;
+    };
+    std::vector<UiDraw> _draws;
 };
 
 } // namespace clawline
