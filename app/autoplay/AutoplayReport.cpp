@@ -20,25 +20,18 @@ const char* OutcomeName(LevelResult::Outcome outcome) {
     return "playing";
 }
 
-/// The nearest-rank percentile of frame times: the least time at least `share` of the frames
-/// stayed within.
-float Percentile(std::vector<float> sorted, double share) {
-    if (sorted.empty()) return 0.0f;
-    std::sort(sorted.begin(), sorted.end());
-    auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(sorted.size())));
-    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
+nlohmann::ordered_json FrameCostJson(double p50, double p99, double most) {
+    return {{"p50", p50}, {"p99", p99}, {"max", most}};
 }
 
-/// Microseconds to one decimal: enough to read, and the report stays short.
-double Rounded(float microseconds) {
-    return std::round(static_cast<double>(microseconds) * 10.0) / 10.0;
+nlohmann::ordered_json FrameCostJson(const FrameTimes& times) {
+    return FrameCostJson(times.Percentile(0.50), times.Percentile(0.99), times.Max());
 }
 
-nlohmann::ordered_json FrameCostJson(const std::vector<float>& micros) {
-    const float most = micros.empty() ? 0.0f : *std::max_element(micros.begin(), micros.end());
-    return {{"p50", Rounded(Percentile(micros, 0.50))},
-            {"p99", Rounded(Percentile(micros, 0.99))},
-            {"max", Rounded(most)}};
+FrameTimes TimesOf(const std::vector<float>& micros) {
+    FrameTimes times;
+    times.Add(micros);
+    return times;
 }
 
 } // namespace
@@ -70,6 +63,7 @@ void AutoplayReport::Track(const BotSight& sight) {
         }
         _current = key;
         _lastHealth.reset();
+        Settle(key);
     }
     auto [it, added] = _levels.try_emplace(key);
     LevelResult& entry = it->second;
@@ -117,6 +111,17 @@ void AutoplayReport::CountFrame(double microseconds, std::uint64_t allocations) 
     entry->MostFrameAllocations = std::max(entry->MostFrameAllocations, allocations);
 }
 
+void AutoplayReport::Settle(int current) {
+    for (auto& [key, entry] : _levels) {
+        if (key + LevelResult::REVISIT_SPAN >= current) break;
+        if (entry.Cost) continue;
+        FrameTimes times = TimesOf(entry.FrameMicroseconds);
+        entry.Cost = {times.Percentile(0.50), times.Percentile(0.99), times.Max()};
+        _settledTimes.Add(times);
+        std::vector<float>().swap(entry.FrameMicroseconds);
+    }
+}
+
 LevelResult* AutoplayReport::Current() {
     if (!_current) return nullptr;
     auto it = _levels.find(*_current);
@@ -145,7 +150,7 @@ nlohmann::ordered_json AutoplayReport::ToJson() const {
     auto levels = nlohmann::ordered_json::array();
     int frames = 0, attempts = 0, kills = 0, damage = 0, coins = 0, allocatingFrames = 0;
     std::uint64_t allocations = 0, mostAllocations = 0;
-    std::vector<float> micros;
+    FrameTimes micros = _settledTimes;
     for (const auto& [key, entry] : _levels) {
         // A level the run ended on before it was ever started says nothing.
         if (entry.Attempts == 0 && !entry.Closed()) continue;
@@ -157,12 +162,18 @@ nlohmann::ordered_json AutoplayReport::ToJson() const {
             {"kills", entry.Kills},       {"damageTaken", entry.DamageTaken},
             {"coins", entry.Coins}};
         if (!entry.Reason.empty()) j["reason"] = entry.Reason;
-        j["frameMicroseconds"] = FrameCostJson(entry.FrameMicroseconds);
+        if (entry.Cost) {
+            j["frameMicroseconds"] =
+                FrameCostJson(entry.Cost->P50, entry.Cost->P99, entry.Cost->Max);
+        } else {
+            FrameTimes times = TimesOf(entry.FrameMicroseconds);
+            j["frameMicroseconds"] = FrameCostJson(times);
+            micros.Add(times);
+        }
         j["allocations"] = entry.Allocations;
         j["allocatingFrames"] = entry.AllocatingFrames;
         j["mostFrameAllocations"] = entry.MostFrameAllocations;
         levels.push_back(std::move(j));
-        micros.insert(micros.end(), entry.FrameMicroseconds.begin(), entry.FrameMicroseconds.end());
         allocations += entry.Allocations;
         allocatingFrames += entry.AllocatingFrames;
         mostAllocations = std::max(mostAllocations, entry.MostFrameAllocations);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "autoplay/BotSight.h"
+#include "autoplay/FrameTimes.h"
 
 #include <cstdint>
 #include <map>
@@ -36,7 +37,17 @@ struct LevelResult {
     std::string Reason;
     /// What each frame run while it was the level being played cost (its attempts, its exit
     /// flight, a reload of the scene for it): the game's frame, not the bot's reading of it.
+    /// Kept until the level can no longer come back, then summed up in Cost.
     std::vector<float> FrameMicroseconds;
+    struct FrameCost {
+        double P50 = 0;
+        double P99 = 0;
+        double Max = 0;
+    };
+    std::optional<FrameCost> Cost;
+    /// Levels back a restart of the stage can take the run (a stage holds at most eight): a
+    /// level further behind the one being played is never played again.
+    static constexpr int REVISIT_SPAN = 8;
     std::uint64_t Allocations = 0;
     /// Frames that allocated at all, and the most one frame did.
     int AllocatingFrames = 0;
@@ -73,7 +84,12 @@ public:
     std::string Summary() const;
 
 private:
+    /// Levels that can no longer come back keep their figures, and their frame times go here.
+    void Settle(int current);
+
     std::map<int, LevelResult> _levels;
+    /// The frame times of the settled levels, for the run's figures.
+    FrameTimes _settledTimes;
     std::optional<int> _current;
     /// Where coins go: the latest level that has been started.
     std::optional<int> _payee;

@@ -1,5 +1,7 @@
 #include "autoplay/AutoplayReport.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -48,6 +50,36 @@ TEST(AutoplayReport, EachLevelKeepsTheCostOfItsOwnFrames) {
                                     "frames"),
               std::string::npos)
         << report.Summary();
+}
+
+TEST(AutoplayReport, ALongRunKeepsTheSameFiguresWithoutKeepingEveryFrame) {
+    // Thirty levels of 200 frames each (level L's frames cost L + 0.01 * i us): the figures
+    // read the same whether a level's frames are still kept or were summed up once the run had
+    // gone too far on for the level to come back; only the last few levels keep theirs.
+    AutoplayReport report;
+    std::vector<float> all;
+    for (int level = 0; level < 30; ++level) {
+        report.Track(PlayingLevel(level, false));
+        report.Track(PlayingLevel(level));
+        for (int i = 0; i < 200; ++i) {
+            float us = static_cast<float>(level) + 0.01f * static_cast<float>(i) + 10.0f;
+            report.CountFrame(us, 0);
+            all.push_back(us);
+        }
+    }
+    std::sort(all.begin(), all.end());
+    auto rounded = [](float us) { return std::round(static_cast<double>(us) * 10.0) / 10.0; };
+    nlohmann::ordered_json json = report.ToJson();
+    EXPECT_EQ(json["frameMicroseconds"]["p50"], rounded(all[all.size() / 2 - 1]));
+    EXPECT_EQ(json["frameMicroseconds"]["p99"], rounded(all[all.size() * 99 / 100 - 1]));
+    EXPECT_EQ(json["frameMicroseconds"]["max"], rounded(all.back()));
+    // Level 3: frames 13.00 .. 14.99 us.
+    EXPECT_EQ(json["levels"][3]["frameMicroseconds"],
+              (nlohmann::ordered_json{{"p50", 14.0}, {"p99", 15.0}, {"max", 15.0}}));
+    std::size_t kept = 0;
+    for (const auto& [key, level] : report.Levels())
+        kept += level.FrameMicroseconds.size();
+    EXPECT_LE(kept, static_cast<std::size_t>(LevelResult::REVISIT_SPAN + 1) * 200);
 }
 
 TEST(AutoplayReport, ALevelWithoutMeasuredFramesReportsZeroes) {
