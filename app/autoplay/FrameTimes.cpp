@@ -5,11 +5,35 @@
 
 namespace clawline {
 
-void FrameTimes::Add(float microseconds, std::uint32_t times) {
-    auto tenths = static_cast<std::uint32_t>(
-        std::lround(std::max(0.0, static_cast<double>(microseconds)) * 10.0));
-    _tenths[tenths] += times;
-    _count += times;
+namespace {
+
+/// Below a millisecond, buckets a tenth of a microsecond wide; then ten microseconds wide up
+/// to a tenth of a second.
+constexpr std::size_t FINE = 10'000;
+constexpr double FINE_END = 1'000.0;
+constexpr double COARSE_WIDTH = 10.0;
+constexpr double COARSE_END = 100'000.0;
+constexpr auto COARSE = static_cast<std::size_t>((COARSE_END - FINE_END) / COARSE_WIDTH);
+
+double Tenths(double microseconds) {
+    return std::round(microseconds * 10.0) / 10.0;
+}
+
+} // namespace
+
+FrameTimes::FrameTimes() : _buckets(FINE + COARSE, 0) {}
+
+void FrameTimes::Add(float microseconds) {
+    const double us = std::max(0.0, static_cast<double>(microseconds));
+    const double rounded = Tenths(us);
+    if (rounded < FINE_END)
+        ++_buckets[static_cast<std::size_t>(std::lround(rounded * 10.0))];
+    else if (us < COARSE_END)
+        ++_buckets[FINE + static_cast<std::size_t>(std::max(0.0, us - FINE_END) / COARSE_WIDTH)];
+    else
+        _long.push_back(static_cast<float>(us));
+    ++_count;
+    _max = std::max(_max, rounded);
 }
 
 void FrameTimes::Add(const std::vector<float>& microseconds) {
@@ -18,9 +42,11 @@ void FrameTimes::Add(const std::vector<float>& microseconds) {
 }
 
 void FrameTimes::Add(const FrameTimes& other) {
-    for (const auto& [tenths, times] : other._tenths)
-        _tenths[tenths] += times;
+    for (std::size_t i = 0; i < _buckets.size(); ++i)
+        _buckets[i] += other._buckets[i];
+    _long.insert(_long.end(), other._long.begin(), other._long.end());
     _count += other._count;
+    _max = std::max(_max, other._max);
 }
 
 double FrameTimes::Percentile(double share) const {
@@ -28,15 +54,16 @@ double FrameTimes::Percentile(double share) const {
     auto rank = static_cast<std::uint64_t>(std::ceil(share * static_cast<double>(_count)));
     rank = std::clamp<std::uint64_t>(rank, 1, _count);
     std::uint64_t seen = 0;
-    for (const auto& [tenths, times] : _tenths) {
-        seen += times;
-        if (seen >= rank) return static_cast<double>(tenths) / 10.0;
+    for (std::size_t i = 0; i < _buckets.size(); ++i) {
+        seen += _buckets[i];
+        if (seen < rank) continue;
+        if (i < FINE) return static_cast<double>(i) / 10.0;
+        // A coarse bucket answers with its upper edge: at least that share stayed within it.
+        return std::min(_max, FINE_END + static_cast<double>(i - FINE + 1) * COARSE_WIDTH);
     }
-    return Max();
-}
-
-double FrameTimes::Max() const {
-    return _tenths.empty() ? 0.0 : static_cast<double>(_tenths.rbegin()->first) / 10.0;
+    std::vector<float> sorted = _long;
+    std::sort(sorted.begin(), sorted.end());
+    return Tenths(sorted[static_cast<std::size_t>(rank - seen - 1)]);
 }
 
 } // namespace clawline

@@ -1,30 +1,35 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <vector>
 
 namespace clawline {
 
-/// Frame times of a run for its percentiles, kept as a count per tenth of a microsecond — the
-/// precision the report prints them at, so the figures are those of the exact times rounded
-/// (rounding keeps the order). The memory follows how spread the times are, not how many
-/// frames there were: a long run does not grow it.
+/// Frame times of a run for its percentiles, kept as counts in fixed buckets: a tenth of a
+/// microsecond wide below a millisecond (the precision the report prints), ten microseconds
+/// wide up to a tenth of a second, and the rare longer frame kept as it is. The room is taken
+/// once: however long the run, and however spread its times (a sanitizer build's frames range
+/// over milliseconds), it does not grow but for those rare long frames.
 class FrameTimes final {
 public:
-    void Add(float microseconds, std::uint32_t times = 1);
+    FrameTimes();
+
+    void Add(float microseconds);
     void Add(const std::vector<float>& microseconds);
     void Add(const FrameTimes& other);
 
     std::uint64_t Count() const { return _count; }
     /// The nearest-rank percentile: the least time at least `share` of the frames stayed
-    /// within; 0 with no frames.
+    /// within, to the width of its bucket; 0 with no frames.
     double Percentile(double share) const;
-    double Max() const;
+    /// The longest frame, to a tenth of a microsecond.
+    double Max() const { return _max; }
 
 private:
-    std::map<std::uint32_t, std::uint64_t> _tenths;
+    std::vector<std::uint32_t> _buckets;
+    std::vector<float> _long;
     std::uint64_t _count = 0;
+    double _max = 0;
 };
 
 } // namespace clawline

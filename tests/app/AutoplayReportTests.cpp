@@ -82,6 +82,24 @@ TEST(AutoplayReport, ALongRunKeepsTheSameFiguresWithoutKeepingEveryFrame) {
     EXPECT_LE(kept, static_cast<std::size_t>(LevelResult::REVISIT_SPAN + 1) * 200);
 }
 
+TEST(FrameTimes, PercentilesHoldAcrossFineCoarseAndLongFrames) {
+    // A tenth of a microsecond below a millisecond, ten microseconds to a tenth of a second
+    // (answered by the bucket's upper edge), and longer frames as they are.
+    FrameTimes times;
+    for (float us : {20.04f, 999.96f, 1503.0f, 250000.0f})
+        times.Add(us);
+    EXPECT_EQ(times.Count(), 4u);
+    EXPECT_DOUBLE_EQ(times.Percentile(0.25), 20.0);
+    EXPECT_DOUBLE_EQ(times.Percentile(0.50), 1010.0) << "999.96 rounds to a millisecond";
+    EXPECT_DOUBLE_EQ(times.Percentile(0.75), 1510.0);
+    EXPECT_DOUBLE_EQ(times.Percentile(1.00), 250000.0);
+    EXPECT_DOUBLE_EQ(times.Max(), 250000.0);
+    FrameTimes none;
+    EXPECT_EQ(none.Percentile(0.5), 0.0);
+    none.Add(times);
+    EXPECT_DOUBLE_EQ(none.Percentile(0.75), 1510.0);
+}
+
 TEST(AutoplayReport, ALevelWithoutMeasuredFramesReportsZeroes) {
     AutoplayReport report;
     report.Track(PlayingLevel(0, false));
