@@ -2,6 +2,7 @@
 // headless through the real program, and per build of the game scene (what every stage, retry
 // and skip costs in one frame). Reported as counters; the time columns are the frames'.
 #include "App.h"
+#include "BenchMain.h"
 #include "FrameCostMeter.h"
 #include "game/GameManager.h"
 #include "game/save/PersistentData.h"
@@ -152,9 +153,5 @@ BENCHMARK(BM_GameSceneBuildAllocations)->Unit(benchmark::kMillisecond)->Iteratio
 } // namespace clawline
 
 int main(int argc, char** argv) {
-    clawline::Log::SetEchoToStderr(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return clawline::RunBenchmarks(argc, argv);
 }

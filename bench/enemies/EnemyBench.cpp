@@ -2,6 +2,7 @@
 // the claw (a character-body move and an animated body of kinematic parts each, every frame),
 // and then all of them limp (ragdolls falling and coming to rest). Reports the whole frame's
 // time (behaviour, animation, physics) and its heap allocations once warm.
+#include "BenchMain.h"
 #include "enemies/EnemyAI.h"
 #include "enemies/EnemyController.h"
 #include "game/Assets.h"
@@ -173,9 +174,5 @@ BENCHMARK(BM_HeaviestLevelAllLimp)->Unit(benchmark::kMicrosecond)->Iterations(60
 } // namespace clawline
 
 int main(int argc, char** argv) {
-    clawline::Log::SetEchoToStderr(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return clawline::RunBenchmarks(argc, argv);
 }

@@ -1,3 +1,4 @@
+#include "BenchMain.h"
 #include "game/Assets.h"
 #include "game/levels/LevelBuilder.h"
 #include "game/levels/LevelLoader.h"
@@ -207,9 +208,5 @@ BENCHMARK(BM_IdleMenuFrame)->Unit(benchmark::kMicrosecond);
 } // namespace clawline
 
 int main(int argc, char** argv) {
-    clawline::Log::SetEchoToStderr(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return clawline::RunBenchmarks(argc, argv);
 }

@@ -2,6 +2,7 @@
 // stress stage (a floor and 256 props, the movers sweeping) built once through PhysicsWorld and
 // once straight in Bullet with its default parts. What ours adds is the scene sync, the pair
 // filter and the contact reports. Prints both medians and their ratio at the end of the run.
+#include "BenchMain.h"
 #include "StageLayout.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
@@ -196,10 +197,7 @@ BENCHMARK(BM_BareBulletLevelStep)->Unit(benchmark::kMicrosecond)->Iterations(300
 } // namespace clawline
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (int status = clawline::RunBenchmarks(argc, argv)) return status;
     if (clawline::g_oursMedian > 0 && clawline::g_bareMedian > 0)
         std::printf("level step median: ours %.1f us, bare Bullet %.1f us, ratio %.3f\n",
                     clawline::g_oursMedian, clawline::g_bareMedian,

@@ -2,6 +2,7 @@
 // level alone: the levels not in play are not simulated, so the cost should follow the level, not
 // the stage. A third case simulates every level, as the stage did when all of it took part.
 // Prints the medians of the cases and their ratio at the end of the run.
+#include "BenchMain.h"
 #include "StageLayout.h"
 #include "platform/core/Log.h"
 #include "platform/engine/Engine.h"
@@ -142,10 +143,7 @@ BENCHMARK(BM_StageStep)
 } // namespace clawline
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (int status = clawline::RunBenchmarks(argc, argv)) return status;
     auto& medians = clawline::Medians();
     auto one = medians.find("1 in play 1");
     auto eight = medians.find("8 in play 1");
