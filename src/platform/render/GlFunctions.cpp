@@ -21,10 +21,10 @@ GlFunctions& Gl() {
     return functions;
 }
 
-void SetFloatAttributes(GlFunctions& gl, std::initializer_list<GLint> sizes) {
-    GLsizei stride = 0;
-    for (GLint size : sizes)
-        stride += size * static_cast<GLsizei>(sizeof(float));
+void SetFloatAttributes(GlFunctions& gl, std::initializer_list<GLint> sizes, GLsizei stride) {
+    if (stride == 0)
+        for (GLint size : sizes)
+            stride += size * static_cast<GLsizei>(sizeof(float));
     GLuint index = 0;
     std::size_t offset = 0;
     for (GLint size : sizes) {

@@ -100,8 +100,9 @@ struct GlFunctions {
 /// The loaded functions of the window's context.
 GlFunctions& Gl();
 
-/// Describes the bound vertex buffer as tightly packed float attributes 0, 1, 2, ... of the
-/// given component counts (e.g. {3, 3, 2} for position, normal, uv) on the bound vertex array.
-void SetFloatAttributes(GlFunctions& gl, std::initializer_list<GLint> sizes);
+/// Describes the bound vertex buffer as float attributes 0, 1, 2, ... of the given component
+/// counts (e.g. {3, 3, 2} for position, normal, uv) on the bound vertex array: tightly packed,
+/// or `stride` bytes a vertex when more follows them.
+void SetFloatAttributes(GlFunctions& gl, std::initializer_list<GLint> sizes, GLsizei stride = 0);
 
 } // namespace clawline

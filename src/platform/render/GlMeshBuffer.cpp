@@ -27,19 +27,12 @@ void GlMeshBuffer::Fill(const void* vertices, std::size_t bytes, std::size_t str
         gl.BindBuffer(GL_ARRAY_BUFFER, Vbo);
         gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, Ibo);
         // Position, normal, uv; then the colour of a coloured vertex.
-        GLuint index = 0;
-        std::size_t offset = 0;
-        for (GLint size : {3, 3, 2}) {
-            gl.EnableVertexAttribArray(index);
-            gl.VertexAttribPointer(index++, size, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
-                                   reinterpret_cast<const void*>(offset));
-            offset += static_cast<std::size_t>(size) * sizeof(float);
-        }
+        SetFloatAttributes(gl, {3, 3, 2}, static_cast<GLsizei>(stride));
         if (coloured) {
             gl.EnableVertexAttribArray(VERTEX_COLOR_ATTRIBUTE);
             gl.VertexAttribPointer(VERTEX_COLOR_ATTRIBUTE, 4, GL_FLOAT, GL_FALSE,
                                    static_cast<GLsizei>(stride),
-                                   reinterpret_cast<const void*>(offset));
+                                   reinterpret_cast<const void*>(sizeof(MeshVertex)));
         }
     } else {
         gl.BindVertexArray(Vao);
